@@ -1,0 +1,66 @@
+// CSpatialFilter: a 3 x 3 convolution mask with a divisor, applied in place
+// to gray and 24-bit pictures block by block. Six named masks are built in
+// (id 0 is no filtering); id 6 is the user-defined mask.
+#pragma once
+
+#include "CDib.h"
+#include "CImgConverter.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSpatialFilter : public CImgConverter {
+public:
+  static const int16_t MaskCount;          // built-in masks
+  static const char MaskNames[48];         // zero-ended names, ended by an empty name
+  static const int32_t MaskData[57];       // per mask: size N, divisor, N x N weights
+  static constexpr int kMaxSize = 8;
+
+  CSpatialFilter() = default;
+
+  // Ids 0 to 5 load a built-in mask.
+  int SetMask(int id);
+  int SetMask(const char* name);
+  // A user mask (id 6) of N x N weights, row by row. 0 unless 1 <= N <= 8
+  // and 255 x the weights' magnitudes stays within 32 bits.
+  int SetMask(const int32_t* weights, int16_t size, int32_t divisor);
+  int16_t GetMask(int32_t* weights, int32_t* divisor) const;
+  int16_t GetMaskID() const { return m_id; }
+  int GetMaskName(char* buffer) const { return GetMaskName(m_id, buffer); }
+
+  static int LoadMask(int id, int32_t* weights, int16_t& size, int32_t& divisor);
+  static int LoadMask(const char* name, int32_t* weights, int16_t& size, int32_t& divisor);
+  static int16_t EnumMasks(char* buffer);
+  static int16_t GetMaskID(const char* name);
+  // The name (empty for the user id 6) and 1; 0 for ids outside 0 to 6.
+  static int GetMaskName(int id, char* buffer);
+  static int16_t GetUserdefID() { return 6; }
+
+  // 0 for a picture with a colour table that is not a gray ramp.
+  int Reset(CDib* source);
+  // Id 0: nothing, 1. Gray and 24-bit blocks are filtered in place (the
+  // block's borders act as the picture's edges); returns the line bytes.
+  int Convert(uint8_t* block, int32_t lines) override;
+
+protected:
+  int ProcessScanFilter(uint8_t* block, int32_t lines);
+  int ConvertGray8(uint8_t* block, int32_t lines) { return ProcessScanFilter(block, lines); }
+  int Convert24(uint8_t* block, int32_t lines) { return ProcessScanFilter(block, lines); }
+
+private:
+  bool BuildValueTable();
+  void FilterLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, uint8_t* out, int32_t bytes,
+                  int32_t step);
+  uint8_t Value(int32_t sum) const;
+
+  int16_t m_id = 0;
+  int16_t m_size = 0;
+  int32_t m_divisor = 0;
+  int32_t m_weights[kMaxSize * kMaxSize] = {};
+  int32_t m_linesDone = 0;
+  std::vector<uint8_t> m_ring;    // two result lines used alternately
+  CDib* m_source = nullptr;
+  std::vector<int32_t> m_sums;    // the mask sums of one line
+  std::vector<uint8_t> m_values;  // the stored byte of each possible sum
+  int32_t m_lowestSum = 0;
+};
