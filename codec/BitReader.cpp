@@ -28,7 +28,7 @@ uint32_t BitReader::GetBits(int n) {
 
 int BitReader::FillSlow(int needed) {
   for (;;) {
-    while (count_ <= 56 && pos_ < end_) {
+    while (count_ <= 55 && pos_ < end_) {  // the count stays below 64
       acc_ |= static_cast<uint64_t>(area_[pos_++]) << (56 - count_);
       count_ += 8;
     }

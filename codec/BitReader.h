@@ -13,23 +13,50 @@ class BitReader {
   // (address, length, wait) -> bytes written at address; <= 0 means nothing arrived.
   using Refill = std::function<int(uint8_t* address, int length, uint32_t wait)>;
 
-  static constexpr int kLoadSlack = 8;  // bytes after the area's end that 8-byte loads may touch
-
-  // area must have kLoadSlack readable bytes beyond size.
   void Attach(uint8_t* area, int size, Refill refill);
   void Reset(int refillSize);
   void SetWait(uint32_t wait) { wait_ = wait; }
 
-  // Makes at least `needed` (<= 57) bits available when the stream has them;
+  // The reader's position as plain values, for hot loops that keep it in
+  // registers. It loads 8 bytes at a time while that many remain before `end`;
+  // Restore hands it back.
+  struct Cursor {
+    uint64_t acc;
+    int count;
+    const uint8_t* next;
+    const uint8_t* end;
+
+    // Tops the accumulator up to at least `needed` (<= 56) bits; false when
+    // that would need the slow path.
+    bool Top(int needed) {
+      if (count >= needed) return true;
+      if (end - next < 8) return false;
+      uint64_t word;
+      std::memcpy(&word, next, sizeof word);
+      acc |= __builtin_bswap64(word) >> count;
+      next += (63 - count) >> 3;
+      count |= 56;
+      return true;
+    }
+    void Skip(int n) {
+      acc <<= n;
+      count -= n;
+    }
+  };
+  Cursor Save() const { return {acc_, count_, area_ + pos_, area_ + end_}; }
+  void Restore(const Cursor& cursor) {
+    acc_ = cursor.acc;
+    count_ = cursor.count;
+    pos_ = static_cast<int>(cursor.next - area_);
+  }
+
+  // Makes at least `needed` (<= 56) bits available when the stream has them;
   // returns the bits available, fewer than needed only when the refill ran dry.
   int Fill(int needed) {
     if (count_ >= needed) return count_;
-    if (end_ - pos_ >= 8) {
-      uint64_t word;
-      std::memcpy(&word, area_ + pos_, sizeof word);
-      acc_ |= __builtin_bswap64(word) >> count_;
-      pos_ += (63 - count_) >> 3;
-      count_ |= 56;
+    Cursor cursor = Save();
+    if (cursor.Top(needed)) {
+      Restore(cursor);
       return count_;
     }
     return FillSlow(needed);

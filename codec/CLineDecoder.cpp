@@ -22,13 +22,13 @@ bool CLineDecoder::Init(RefillFn refill) {
   Release();
   BuildTables();
   refillSize_ = kRefill300;
-  const size_t size = kInputAreaSize + BitReader::kLoadSlack + kLeftoverSize;
+  const size_t size = kInputAreaSize + kLeftoverSize;
   block_.reset(new (std::nothrow) uint8_t[size]());
   if (!block_) {
     error_ = kNotInitialised;
     return false;
   }
-  leftover_ = block_.get() + kInputAreaSize + BitReader::kLoadSlack;
+  leftover_ = block_.get() + kInputAreaSize;
   refill_ = refill;
   reader_.Attach(block_.get(), kInputAreaSize, std::move(refill));
   reader_.Reset(refillSize_);
@@ -183,7 +183,7 @@ CLineDecoder::Status CLineDecoder::DecodeCoded(int16_t* values, int count) {
   int16_t* out = values;
   int16_t* const end = values + count;
   while (end - out >= kMinTableValues) {
-    const Status status = RunEntry(out);
+    const Status status = RunEntries(out, end);
     if (status != kOk) return status;
   }
   for (; out < end; ++out) {
@@ -191,6 +191,32 @@ CLineDecoder::Status CLineDecoder::DecodeCoded(int16_t* values, int count) {
     if (status != kOk) return status;
   }
   return kOk;
+}
+
+// The table path with the reader's position in registers. It stops with
+// fewer than 10 values left; where the input runs low it takes one step
+// through RunEntry, which refills.
+CLineDecoder::Status CLineDecoder::RunEntries(int16_t*& out, int16_t* end) {
+  BitReader::Cursor cursor = reader_.Save();
+  while (end - out >= kMinTableValues && cursor.Top(kMaxCodeBits)) {
+    const CodeEntry& entry = codes_.AtOffset(cursor.acc >> (64 - CodeTable::kWindowBits - CodeTable::kEntryShift));
+    if (entry.count) {
+      std::memcpy(out, entry.values, sizeof entry.values);
+      out += entry.count;
+      cursor.Skip(entry.bits);
+      continue;
+    }
+    cursor.Skip(entry.bits);
+    const int magnitude = static_cast<int>(cursor.acc >> (63 - entry.zeros));
+    cursor.Skip(entry.zeros + 1);
+    *out++ = static_cast<int16_t>(entry.negative ? -magnitude : magnitude);
+    if (!(magnitude >> entry.zeros)) {
+      reader_.Restore(cursor);
+      return kCorrupt;
+    }
+  }
+  reader_.Restore(cursor);
+  return end - out >= kMinTableValues ? RunEntry(out) : kOk;
 }
 
 CLineDecoder::Status CLineDecoder::RunEntry(int16_t*& out) {
@@ -255,30 +281,67 @@ bool CLineDecoder::Reconstruct(uint8_t* out) {
     for (int i = 0; i < width_; ++i) out[i] = static_cast<uint8_t>(samples_[i]);
     return true;
   }
-  bool sound = ReconstructSegment(samples_.data(), segment_, out);
-  if (segment_ < width_) sound &= ReconstructSegment(samples_.data() + segment_, width_ - segment_, out + segment_);
-  return sound;
+  const int16_t* values = samples_.data();
+  const int second = width_ - segment_;
+  return quality_ == 0 ? ReconstructSegments<true>(values, segment_, values + segment_, second, out)
+                       : ReconstructSegments<false>(values, segment_, values + segment_, second, out);
 }
 
-// a, b, c: the last three samples; samples before the segment count as its first.
-bool CLineDecoder::ReconstructSegment(const int16_t* values, int count, uint8_t* out) const {
-  const int32_t* predictor = tables_.Predictor();
-  const int32_t* residualMap = tables_.ResidualMap(quality_);
-  const uint8_t* clampRow = tables_.ClampRow(quality_);
-  int a = static_cast<uint8_t>(values[0]);
-  int b = a;
-  int c = a;
-  out[0] = static_cast<uint8_t>(a);
-  bool inRange = true;
-  for (int i = 1; i < count; ++i) {
-    const int pred = std::clamp(a + predictor[c - b], 0, 255);
-    const int sum = pred + residualMap[static_cast<int8_t>(values[i])];
-    inRange &= sum >= LineTables::kSumMin && sum <= LineTables::kSumMax;
-    const int x = clampRow[std::clamp(sum, LineTables::kSumMin, LineTables::kSumMax)];
-    out[i] = static_cast<uint8_t>(x);
+namespace {
+
+// History of one segment: a the last sample, b the one before, c the one
+// before that; samples before the segment count as its first.
+struct History {
+  explicit History(int first) : a(first), b(first), c(first) {}
+  void Push(int x) {
     c = b;
     b = a;
     a = x;
   }
-  return inRange;
+  int a, b, c;
+};
+
+}  // namespace
+
+// Both segments of a line are reconstructed side by side: each sample waits
+// for the one before it, so two independent histories keep the processor busy.
+// Lossless sums are taken modulo 256, which is what clamp row 0 holds; lossy
+// sums beyond the row are reported (and masked into it, so it is never left).
+template <bool kLossless>
+bool CLineDecoder::ReconstructSegments(const int16_t* first, int firstCount, const int16_t* second, int secondCount,
+                                    uint8_t* out) const {
+  const int32_t* predictor = tables_.Predictor();
+  const int32_t* residualMap = tables_.ResidualMap(quality_);
+  const uint8_t* clampRow = tables_.ClampRow(quality_) + LineTables::kSumMin;
+  uint8_t* out2 = out + firstCount;
+  unsigned outside = 0;
+  auto step = [&](History& h, int16_t value) {
+    const int pred = std::clamp(h.a + predictor[h.c - h.b], 0, 255);
+    int x;
+    if (kLossless) {
+      x = (pred + static_cast<int8_t>(value)) & 0xFF;
+    } else {
+      const unsigned index = static_cast<unsigned>(pred + residualMap[static_cast<int8_t>(value)] - LineTables::kSumMin);
+      outside |= index >> 9;
+      x = clampRow[index & 511];
+    }
+    h.Push(x);
+    return static_cast<uint8_t>(x);
+  };
+  History h1(static_cast<uint8_t>(first[0]));
+  out[0] = static_cast<uint8_t>(h1.a);
+  if (secondCount <= 0) {
+    for (int i = 1; i < firstCount; ++i) out[i] = step(h1, first[i]);
+    return outside == 0;
+  }
+  History h2(static_cast<uint8_t>(second[0]));
+  out2[0] = static_cast<uint8_t>(h2.a);
+  const int common = std::min(firstCount, secondCount);
+  for (int i = 1; i < common; ++i) {
+    out[i] = step(h1, first[i]);
+    out2[i] = step(h2, second[i]);
+  }
+  for (int i = common; i < firstCount; ++i) out[i] = step(h1, first[i]);
+  for (int i = common; i < secondCount; ++i) out2[i] = step(h2, second[i]);
+  return outside == 0;
 }

@@ -81,9 +81,12 @@ class CLineDecoder {
   Status DecodeCoded(int16_t* values, int count);
   Status DecodeRaw(int16_t* values, int count);
   Status DecodeOneCode(int16_t* value);
+  Status RunEntries(int16_t*& out, int16_t* end);
   Status RunEntry(int16_t*& out);
   bool Reconstruct(uint8_t* out);
-  bool ReconstructSegment(const int16_t* values, int count, uint8_t* out) const;
+  template <bool kLossless>
+  bool ReconstructSegments(const int16_t* first, int firstCount, const int16_t* second, int secondCount,
+                        uint8_t* out) const;
 
   LineTables tables_;
   CodeTable codes_;

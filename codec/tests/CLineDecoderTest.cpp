@@ -228,6 +228,18 @@ TEST_F(CLineDecoderTest, AnySplitGivesTheSameLines) {
   }
 }
 
+// Raw values read from the last few bytes of a delivery once made the fill
+// gather 64 bits, and the following skip shifted by the full register width.
+TEST_F(CLineDecoderTest, RawValuesFromTheLastBytesOfADelivery) {
+  const std::vector<uint8_t> bytes = {0x00, 0xF8, 0xFF, 0xFF, 0xCC, 0xEE, 0xFF, 0xF6, 0x01, 0x32, 0xFF, 0xFF, 0xEF};
+  Open(bytes, 19, 600, 1);
+  const std::vector<uint8_t> whole = Read(100);
+  Open(bytes, 19, 600, 1, {1});
+  EXPECT_EQ(whole.size(), 19u);
+  EXPECT_EQ(Read(100), whole);
+  EXPECT_EQ(decoder->LastError(), CLineDecoder::kStreamEnded);
+}
+
 TEST_F(CLineDecoderTest, StreamCutMidLineEndsShortAndResumesWhenMoreArrives) {
   const Encoded encoded = EncodeLines(1000, 600, 0, 3);
   const size_t cut = encoded.stream.size() * 5 / 6;  // inside the third line

@@ -83,12 +83,20 @@ void LineEncoder::ComputeResiduals(const uint8_t* pixels, int count, uint8_t* de
   }
 }
 
-// The residual in -128 ... 127 whose reconstruction lies closest to the pixel
-// (the shorter code on a tie), trying the direct difference and both wraps.
+// The residual in -128 ... 127 with the shortest code whose reconstruction
+// lies within the level's error (closest to the pixel when none does), trying
+// the direct difference and both wraps. Taking the closest reconstruction
+// instead would make the history swing around flat areas.
 int LineEncoder::Quantise(int pred, int pixel) const {
   const int step = 2 * quality_;
   int best = 0;
   int bestError = 256;
+  auto better = [this](int r, int error, int than, int thanError) {
+    const bool within = error <= quality_, thanWithin = thanError <= quality_;
+    if (within != thanWithin) return within;
+    if (within && std::abs(r) != std::abs(than)) return std::abs(r) < std::abs(than);
+    return error < thanError || (error == thanError && std::abs(r) < std::abs(than));
+  };
   for (int wrap : {0, -256, 256}) {
     const int e = pixel - pred + wrap;
     const int centre = e >= 0 ? (e + quality_) / step : -((-e + quality_) / step);
@@ -97,7 +105,7 @@ int LineEncoder::Quantise(int pred, int pixel) const {
       const int d = r < 0 ? step * r + 1 : r > 0 ? step * r - 1 : 0;
       if (pred + d < kSumMin || pred + d > kSumMax) continue;
       const int error = std::abs(Reconstruct(pred, r) - pixel);
-      if (error < bestError || (error == bestError && std::abs(r) < std::abs(best))) {
+      if (better(r, error, best, bestError)) {
         best = r;
         bestError = error;
       }
