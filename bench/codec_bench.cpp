@@ -24,26 +24,33 @@ constexpr int kLines = kHeight * kPlanes;
 constexpr size_t kPageBytes = static_cast<size_t>(kWidth) * kLines;
 constexpr int kRuns = 5;
 
-// Planar page: smooth shading, sensor noise and objects with hard edges.
+// Planar page: smooth shading, fine texture, sensor noise and objects with
+// hard edges, a different picture in each plane.
 std::vector<uint8_t> MakePage() {
   std::vector<uint8_t> page(kPageBytes);
   uint64_t state = 0x9E3779B97F4A7C15ull;
-  auto noise = [&state]() {  // triangular, about +-3
+  auto noise = [&state]() {  // -4 ... 5, about 1.9 standard deviation
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    return static_cast<int>(state & 3) + static_cast<int>((state >> 2) & 3) - 3;
+    return static_cast<int>((state & 3) + ((state >> 2) & 3) + ((state >> 4) & 3)) - 4;
   };
-  std::vector<float> across(kWidth), down(kHeight);
+  std::vector<float> across(kWidth), down(kHeight), grainX(kWidth), grainY(kHeight);
   for (int p = 0; p < kPlanes; ++p) {
-    for (int x = 0; x < kWidth; ++x) across[x] = std::sin(x * 0.0013f + p) * 70.0f + x * 0.01f;
-    for (int y = 0; y < kHeight; ++y) down[y] = std::cos(y * 0.0009f - p) * 0.8f;
+    for (int x = 0; x < kWidth; ++x) {
+      across[x] = std::sin(x * 0.0013f + p) * 70.0f + x * 0.01f;
+      grainX[x] = std::sin(x * 0.045f + p * 0.7f) * 9.0f;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+      down[y] = std::cos(y * 0.0009f - p) * 0.8f;
+      grainY[y] = std::cos(y * 0.031f - p * 0.3f);
+    }
     for (int y = 0; y < kHeight; ++y) {
       uint8_t* line = page.data() + (static_cast<size_t>(p) * kHeight + y) * kWidth;
       for (int x = 0; x < kWidth; ++x) {
-        float value = 120.0f + across[x] * down[y];
+        float value = 120.0f + across[x] * down[y] + grainX[x] * grainY[y];
         const int dx = x - 3400, dy = y - 2500;
-        if (dx * dx + dy * dy < 900 * 900) value = 230.0f - p * 20;                   // bright disc
+        if (dx * dx + dy * dy < 900 * 900) value = 230.0f - p * 20 + grainX[x];       // bright disc
         if (x > 600 && x < 2200 && y > 3800 && y < 6000) value = 25.0f + p * 10;      // dark block
         if (y > 800 && y < 1400 && (x / 40) % 3 == 0) value = 10.0f;                  // lettering
         line[x] = static_cast<uint8_t>(std::clamp(static_cast<int>(value) + noise(), 0, 255));

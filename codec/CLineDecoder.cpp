@@ -65,7 +65,6 @@ int CLineDecoder::Begin(int on, int width, int dpi, int quality) {
     return 0;
   }
   width_ = width;
-  dpi_ = dpi;
   pixelCopy_ = quality == kPixelCopyQuality;
   quality_ = pixelCopy_ ? 0 : quality;
   segment_ = std::min(dpi == 300 ? kSegment300 : kSegmentOther, width);

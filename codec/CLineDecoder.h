@@ -102,7 +102,6 @@ class CLineDecoder {
   bool configured_ = false;
   bool corrupt_ = false;
   int width_ = 0;
-  int dpi_ = 0;
   int quality_ = 0;
   bool pixelCopy_ = false;
   int segment_ = 0;
