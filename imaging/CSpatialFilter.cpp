@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kUserId = 6;
 constexpr int kTaps = 9;                  // filtering reads the first nine weights as 3 x 3
-constexpr int32_t kMaxValueTable = 1 << 22;
 
 int64_t MagnitudeOf(const int32_t* weights) {
   int64_t sum = 0;
@@ -71,7 +70,7 @@ int CSpatialFilter::SetMask(int id) {
   m_size = size;
   m_divisor = divisor;
   m_id = static_cast<int16_t>(id);
-  m_values.clear();
+  m_prepared = false;
   return 1;
 }
 
@@ -86,7 +85,7 @@ int CSpatialFilter::SetMask(const int32_t* weights, int16_t size, int32_t diviso
   m_size = size;
   m_divisor = divisor;
   m_id = kUserId;
-  m_values.clear();
+  m_prepared = false;
   return 1;
 }
 
@@ -105,7 +104,9 @@ int CSpatialFilter::Reset(CDib* source) {
   m_source = source;
   m_linesDone = 0;
   const size_t lineBytes = static_cast<size_t>(source->GetLineByte());
-  return AllocZeroed(m_ring, 2 * lineBytes) && AllocZeroed(m_sums, lineBytes) ? 1 : 0;
+  return AllocZeroed(m_ring, 2 * lineBytes) && AllocZeroed(m_sums16, lineBytes) && AllocZeroed(m_sums32, lineBytes)
+             ? 1
+             : 0;
 }
 
 int CSpatialFilter::Convert(uint8_t* block, int32_t lines) {
@@ -126,37 +127,95 @@ uint8_t CSpatialFilter::Value(int32_t sum) const {
 }
 
 // Every sum a mask can make lies between 255 x (its negative weights) and
-// 255 x (its positive weights); a table of that span replaces the division.
-bool CSpatialFilter::BuildValueTable() {
+// 255 x (its positive weights). Masks whose sums fit 16 bits (every built-in
+// one) run on 16-bit lanes; the division by the divisor becomes a multiply
+// and shift where that is exact for every possible sum (checked here).
+void CSpatialFilter::PrepareMapping() {
   int64_t lowest = 0, highest = 0;
   for (int i = 0; i < kTaps; ++i) (m_weights[i] < 0 ? lowest : highest) += 255 * static_cast<int64_t>(m_weights[i]);
-  if (highest - lowest >= kMaxValueTable) return false;
-  if (!AllocZeroed(m_values, static_cast<size_t>(highest - lowest + 1))) return false;
+  const int32_t half = m_divisor >= 2 ? m_divisor / 2 : 0;
+  m_narrow = lowest >= INT16_MIN && highest + half <= INT16_MAX;
+  m_mapping = Mapping::Direct;
+  m_prepared = true;
+  if (!m_narrow) return;
+  if (m_divisor <= 1) {
+    m_mapping = Mapping::Clamp;
+    return;
+  }
+  if (lowest == 0 && m_divisor <= INT16_MAX) {
+    int shift = 0;
+    while ((1 << shift) < m_divisor) ++shift;
+    const uint32_t multiplier = static_cast<uint32_t>(((uint64_t{1} << (16 + shift)) + m_divisor - 1) / m_divisor);
+    bool exact = multiplier <= UINT16_MAX;
+    for (int32_t v = 0; exact && v <= highest + half; ++v) exact = ((v * multiplier) >> 16 >> shift) == uint32_t(v / m_divisor);
+    if (exact) {
+      m_multiplier = static_cast<uint16_t>(multiplier);
+      m_shift = shift;
+      m_mapping = Mapping::Divide;
+      return;
+    }
+  }
+  if (!AllocZeroed(m_values, static_cast<size_t>(highest - lowest + 1))) return;
   m_lowestSum = static_cast<int32_t>(lowest);
-  for (int64_t s = lowest; s <= highest; ++s) m_values[static_cast<size_t>(s - lowest)] = Value(static_cast<int32_t>(s));
-  return true;
+  for (int64_t v = lowest; v <= highest; ++v) m_values[static_cast<size_t>(v - lowest)] = Value(static_cast<int32_t>(v));
+  m_mapping = Mapping::Table;
 }
 
-// One line: neighbours `step` bytes away, the pixel itself at the line's
-// ends. The inner span has no edge tests, so the compiler can vectorise it.
-void CSpatialFilter::FilterLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, uint8_t* out,
-                                int32_t bytes, int32_t step) {
-  const int32_t w0 = m_weights[0], w1 = m_weights[1], w2 = m_weights[2], w3 = m_weights[3], w4 = m_weights[4],
-                w5 = m_weights[5], w6 = m_weights[6], w7 = m_weights[7], w8 = m_weights[8];
-  int32_t* sums = m_sums.data();
-  auto tap = [&](int32_t i, int32_t left, int32_t right) {
-    return w0 * upper[left] + w1 * upper[i] + w2 * upper[right] + w3 * centre[left] + w4 * centre[i] +
-           w5 * centre[right] + w6 * lower[left] + w7 * lower[i] + w8 * lower[right];
+// Neighbours `step` bytes away, the pixel itself at the line's ends. The
+// inner span has no edge tests, so the compiler can vectorise it.
+template <typename Sum>
+void CSpatialFilter::SumLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, Sum* sums,
+                             int32_t bytes, int32_t step) const {
+  const Sum w0 = static_cast<Sum>(m_weights[0]), w1 = static_cast<Sum>(m_weights[1]),
+            w2 = static_cast<Sum>(m_weights[2]), w3 = static_cast<Sum>(m_weights[3]),
+            w4 = static_cast<Sum>(m_weights[4]), w5 = static_cast<Sum>(m_weights[5]),
+            w6 = static_cast<Sum>(m_weights[6]), w7 = static_cast<Sum>(m_weights[7]),
+            w8 = static_cast<Sum>(m_weights[8]);
+  auto tap = [=](int32_t i, int32_t left, int32_t right) {
+    return static_cast<Sum>(w0 * upper[left] + w1 * upper[i] + w2 * upper[right] + w3 * centre[left] +
+                            w4 * centre[i] + w5 * centre[right] + w6 * lower[left] + w7 * lower[i] +
+                            w8 * lower[right]);
   };
   const int32_t innerEnd = std::max(step, bytes - step);
   for (int32_t i = 0; i < std::min(step, bytes); ++i) sums[i] = tap(i, i, i + step < bytes ? i + step : i);
   for (int32_t i = step; i < innerEnd; ++i) sums[i] = tap(i, i - step, i + step);
   for (int32_t i = innerEnd; i < bytes; ++i) sums[i] = tap(i, i >= step ? i - step : i, i);
-  if (!m_values.empty()) {
-    const uint8_t* values = m_values.data() - m_lowestSum;
-    for (int32_t i = 0; i < bytes; ++i) out[i] = values[sums[i]];
-  } else {
+}
+
+void CSpatialFilter::FilterLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, uint8_t* out,
+                                int32_t bytes, int32_t step) {
+  if (!m_narrow) {
+    int32_t* sums = m_sums32.data();
+    SumLine(upper, centre, lower, sums, bytes, step);
     for (int32_t i = 0; i < bytes; ++i) out[i] = Value(sums[i]);
+    return;
+  }
+  int16_t* sums = m_sums16.data();
+  SumLine(upper, centre, lower, sums, bytes, step);
+  switch (m_mapping) {
+    case Mapping::Clamp:
+      for (int32_t i = 0; i < bytes; ++i) {
+        out[i] = static_cast<uint8_t>(sums[i] < 0 ? 0 : sums[i] > 255 ? 255 : sums[i]);
+      }
+      break;
+    case Mapping::Divide: {
+      const uint16_t half = static_cast<uint16_t>(m_divisor / 2), multiplier = m_multiplier;
+      const int shift = m_shift;
+      for (int32_t i = 0; i < bytes; ++i) {
+        const uint16_t v = static_cast<uint16_t>(sums[i] + half);
+        const uint16_t q = static_cast<uint16_t>(static_cast<uint16_t>((static_cast<uint32_t>(v) * multiplier) >> 16) >> shift);
+        out[i] = static_cast<uint8_t>(q > 255 ? 255 : q);
+      }
+      break;
+    }
+    case Mapping::Table: {
+      const uint8_t* values = m_values.data() - m_lowestSum;
+      for (int32_t i = 0; i < bytes; ++i) out[i] = values[sums[i]];
+      break;
+    }
+    case Mapping::Direct:
+      for (int32_t i = 0; i < bytes; ++i) out[i] = Value(sums[i]);
+      break;
   }
 }
 
@@ -165,8 +224,8 @@ void CSpatialFilter::FilterLine(const uint8_t* upper, const uint8_t* centre, con
 int CSpatialFilter::ProcessScanFilter(uint8_t* block, int32_t lines) {
   const int32_t lineBytes = m_source->GetLineByte();
   const size_t stride = static_cast<size_t>(lineBytes);
-  if (m_ring.size() < 2 * stride || m_sums.size() < stride) return 0;
-  if (m_values.empty()) BuildValueTable();
+  if (m_ring.size() < 2 * stride) return 0;
+  if (!m_prepared) PrepareMapping();
   const int32_t step = m_source->GetNBit() == 24 ? 3 : 1;
   const int32_t bytes = m_source->GetWByte();
   for (int32_t k = 0; k < lines; ++k) {

@@ -48,7 +48,15 @@ protected:
   int Convert24(uint8_t* block, int32_t lines) { return ProcessScanFilter(block, lines); }
 
 private:
-  bool BuildValueTable();
+  // How a line's sums become bytes: clamped, divided through a multiply
+  // (non-negative weights), looked up in a table of every possible sum, or
+  // computed one by one.
+  enum class Mapping { Clamp, Divide, Table, Direct };
+
+  void PrepareMapping();
+  template <typename Sum>
+  void SumLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, Sum* sums, int32_t bytes,
+               int32_t step) const;
   void FilterLine(const uint8_t* upper, const uint8_t* centre, const uint8_t* lower, uint8_t* out, int32_t bytes,
                   int32_t step);
   uint8_t Value(int32_t sum) const;
@@ -58,9 +66,16 @@ private:
   int32_t m_divisor = 0;
   int32_t m_weights[kMaxSize * kMaxSize] = {};
   int32_t m_linesDone = 0;
-  std::vector<uint8_t> m_ring;    // two result lines used alternately
+  std::vector<uint8_t> m_ring;      // two result lines used alternately
   CDib* m_source = nullptr;
-  std::vector<int32_t> m_sums;    // the mask sums of one line
-  std::vector<uint8_t> m_values;  // the stored byte of each possible sum
+
+  bool m_prepared = false;
+  bool m_narrow = false;            // every sum fits 16 bits
+  Mapping m_mapping = Mapping::Direct;
+  uint16_t m_multiplier = 0;        // Divide: q = (v x multiplier) >> 16 >> shift
+  int m_shift = 0;
+  std::vector<int16_t> m_sums16;
+  std::vector<int32_t> m_sums32;
+  std::vector<uint8_t> m_values;    // Table: the byte of each sum from m_lowestSum on
   int32_t m_lowestSum = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -185,4 +186,63 @@ TEST(CSpatialFilter, RefusesColourTablesAndOtherDepths) {
   uint8_t block[4] = {9, 9, 9, 9};
   EXPECT_EQ(filter.Convert(block, 1), 0);
   EXPECT_EQ(block[0], 9);
+}
+
+namespace {
+
+// The filtering written out plainly: edges repeat their pixel, sums of the
+// unfiltered samples, (sum + d / 2) / d for d >= 2, held within 0..255.
+std::vector<uint8_t> Reference(const std::vector<uint8_t>& block, int32_t lines, int32_t bytes, int32_t stride,
+                               int32_t step, const int32_t* w, int32_t divisor) {
+  std::vector<uint8_t> out = block;
+  for (int32_t k = 0; k < lines; ++k) {
+    const int32_t rows[3] = {k > 0 ? k - 1 : k, k, k + 1 < lines ? k + 1 : k};
+    for (int32_t i = 0; i < bytes; ++i) {
+      const int32_t cols[3] = {i >= step ? i - step : i, i, i + step < bytes ? i + step : i};
+      int64_t sum = 0;
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) sum += int64_t{w[3 * r + c]} * block[rows[r] * stride + cols[c]];
+      }
+      const int64_t v = divisor >= 2 ? (sum + divisor / 2) / divisor : sum;
+      out[k * stride + i] = static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CSpatialFilter, EveryMaskMatchesThePlainFormula) {
+  struct Mask {
+    std::vector<int32_t> weights;
+    int32_t divisor;
+  };
+  std::vector<Mask> masks;
+  for (int id = 1; id < 6; ++id) {
+    Mask m{std::vector<int32_t>(64), 0};
+    int16_t size = 0;
+    ASSERT_EQ(CSpatialFilter::LoadMask(id, m.weights.data(), size, m.divisor), 1);
+    masks.push_back(m);
+  }
+  masks.push_back({{1, -2, 1, 3, 7, -1, 0, 2, 1}, 3});        // negative weights and a divisor
+  masks.push_back({{0, 0, 0, 0, 200, 0, 0, 0, 0}, 1});        // sums past 16 bits
+  masks.push_back({{9, 9, 9, 9, 9, 9, 9, 9, 9}, 7});          // large positive, odd divisor
+  masks.push_back({{-50, 0, 50, -90, 0, 90, -50, 0, 50}, 40});  // wide range both ways
+  for (uint16_t bits : {8, 24}) {
+    CDib dib;
+    ASSERT_EQ(dib.NewPixelBmp(bits, 6, 11, 300, 300), 1);
+    const int32_t stride = dib.GetLineByte(), bytes = dib.GetWByte();
+    std::vector<uint8_t> block(static_cast<size_t>(6) * stride);
+    uint32_t seed = 7;
+    for (uint8_t& b : block) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    for (const Mask& m : masks) {
+      CSpatialFilter filter;
+      ASSERT_EQ(filter.SetMask(m.weights.data(), 3, m.divisor), 1);
+      ASSERT_EQ(filter.Reset(&dib), 1);
+      std::vector<uint8_t> filtered = block;
+      ASSERT_EQ(filter.Convert(filtered.data(), 6), stride);
+      EXPECT_EQ(filtered, Reference(block, 6, bytes, stride, bits / 8, m.weights.data(), m.divisor))
+          << bits << " bits, divisor " << m.divisor << ", centre " << m.weights[4];
+    }
+  }
 }
