@@ -19,8 +19,6 @@ constexpr double kDpiPerPpm = 0.0254;
 constexpr int32_t kMaxWidth = 0x1FFFFFFF;  // 4 bytes a pixel still fits 32 bits
 constexpr uint16_t kPaletteVersion = 0x300;
 
-int16_t ColoursOrZero(uint16_t bitCount) { return PaletteColoursOf(bitCount); }
-
 // The gray ramp written when a caller gives no colours: entry i is
 // i x (0xFFFFFF / (colours - 1)) read as blue, green, red, 0.
 void FillGrayRamp(BmpRgbQuad* table, int colours) {
@@ -129,7 +127,7 @@ int CDib::NewBmp(uint16_t bitCount, int32_t height, int32_t width, uint16_t xDpi
 
   auto* quads = reinterpret_cast<BmpRgbQuad*>(m_info.data() + kBmpInfoHeaderSize);
   if (table) {
-    const int count = std::min<int>(colours, ColoursOrZero(bitCount));
+    const int count = std::min<int>(colours, PaletteColoursOf(bitCount));
     std::memcpy(quads, table, 4u * static_cast<unsigned>(count));
   } else {
     FillGrayRamp(quads, colours);
@@ -251,8 +249,27 @@ int32_t CDib::GetWByte() const { return LineBytesOf(GetNBit(), GetWidth()); }
 int32_t CDib::GetLineByte() const { return PaddedLineBytes(GetWByte()); }
 int32_t CDib::GetImgsize() const { return GetHeight() * GetLineByte(); }
 
+namespace {
+
+int32_t Saturated(int64_t bytes) { return static_cast<int32_t>(std::min<int64_t>(bytes, INT32_MAX)); }
+
+}  // namespace
+
+int32_t CDib::GetBufSize() const { return Saturated(int64_t{m_bufNLine} * GetLineByte()); }
+int32_t CDib::GetImgBlockSize() const { return Saturated(int64_t{m_imgBlockNLine} * GetLineByte()); }
+
+// The lines the buffer really holds at the current line bytes: a geometry
+// change after AllocBuffer leaves the buffer as it was.
+int32_t CDib::BufferLines() const {
+  const int32_t lineBytes = GetLineByte();
+  return lineBytes == 0 ? 0 : static_cast<int32_t>(m_image.size() / static_cast<size_t>(lineBytes));
+}
+
+// Null as well when the info block holds fewer colours than the bit count
+// has (a picture made by NewBmp with a short table).
 BmpRgbQuad* CDib::GetRgbQuad() {
-  if (GetPalNColor() == 0 || m_info.size() < m_infoSize) return nullptr;
+  const int16_t colours = GetPalNColor();
+  if (colours == 0 || m_info.size() < kBmpInfoHeaderSize + 4u * static_cast<size_t>(colours)) return nullptr;
   return reinterpret_cast<BmpRgbQuad*>(m_info.data() + kBmpInfoHeaderSize);
 }
 
@@ -357,7 +374,8 @@ int CDib::ReadBmpHead(ImageFile& file) {
 
 int CDib::WriteBmp(ImageFile& file) {
   if (!WriteBmpHead(file)) return 0;
-  return WritePieces(file, m_image.data(), GetImgBlockSize()) ? 1 : 0;
+  const int64_t lines = std::min(m_imgBlockNLine, BufferLines());
+  return WritePieces(file, m_image.data(), lines * GetLineByte()) ? 1 : 0;
 }
 
 // The whole picture is read into temporaries first: a file that is damaged
@@ -391,6 +409,7 @@ int CDib::ReadBmp(ImageFile& file) {
 
 int32_t CDib::WriteImageBlock(ImageFile& file, int32_t first, int32_t lines) {
   if (lines <= 0 || lines >= m_imgBlockNLine) lines = m_imgBlockNLine;
+  lines = std::min(lines, BufferLines());
   const int32_t lineBytes = GetLineByte();
   if (lineBytes == 0 || lines == 0 || first < 0 || lines > GetHeight() - first) return 0;
   const int64_t at = DataOffset() + static_cast<int64_t>(GetHeight() - first - lines) * lineBytes;
@@ -400,6 +419,7 @@ int32_t CDib::WriteImageBlock(ImageFile& file, int32_t first, int32_t lines) {
 
 int32_t CDib::ReadImageBlock(ImageFile& file, int32_t first, int32_t lines) {
   if (lines <= 0 || lines >= m_bufNLine) lines = m_bufNLine;
+  lines = std::min(lines, BufferLines());
   const int32_t lineBytes = GetLineByte();
   if (lineBytes == 0 || lines == 0 || first < 0 || lines > GetHeight() - first) return 0;
   const int64_t at = DataOffset() + static_cast<int64_t>(GetHeight() - first - lines) * lineBytes;
@@ -438,7 +458,7 @@ int32_t CDib::ReadLine(ImageFile& file, int32_t lines, int16_t step) {
   const int32_t lineBytes = GetLineByte();
   const int64_t position = file.GetPosition();
   if (step < 1 || lineBytes == 0 || m_bufNLine == 0 || position < DataOffset() || position > DataEnd()) return 0;
-  const int32_t requested = lines > 0 && lines < m_bufNLine ? lines : m_bufNLine;
+  const int32_t requested = std::min(lines > 0 && lines < m_bufNLine ? lines : m_bufNLine, BufferLines());
   const int64_t available = (position - DataOffset()) / lineBytes / step;
   const int32_t count = static_cast<int32_t>(std::min<int64_t>(requested, available));
   const int64_t span = static_cast<int64_t>(count) * lineBytes * step;
@@ -463,6 +483,7 @@ int32_t CDib::ReadLine(ImageFile& file, int32_t lines, int16_t step) {
 
 int32_t CDib::WriteLine(ImageFile& file, int32_t lines) {
   if (lines <= 0 || lines >= m_imgBlockNLine) lines = m_imgBlockNLine;
+  lines = std::min(lines, BufferLines());
   const int32_t lineBytes = GetLineByte();
   const int64_t position = file.GetPosition();
   const int64_t start = position - static_cast<int64_t>(lines) * lineBytes;

@@ -74,9 +74,9 @@ public:
   int32_t GetLineByte() const;
   int32_t GetImgsize() const;
   int32_t GetBufNLine() const { return m_bufNLine; }
-  int32_t GetBufSize() const { return m_bufNLine * GetLineByte(); }
+  int32_t GetBufSize() const;
   int32_t GetImgBlockNline() const { return m_imgBlockNLine; }
-  int32_t GetImgBlockSize() const { return m_imgBlockNLine * GetLineByte(); }
+  int32_t GetImgBlockSize() const;
   uint8_t* GetImgBuf() { return m_image.empty() ? nullptr : m_image.data(); }
   const uint8_t* GetImgBuf() const { return m_image.empty() ? nullptr : m_image.data(); }
   BmpRgbQuad* GetRgbQuad();
@@ -118,6 +118,7 @@ protected:
 
 private:
   void UpdateSizes();
+  int32_t BufferLines() const;
   int64_t DataOffset() const { return m_fileHeader.bfOffBits; }
   int64_t DataEnd() const { return DataOffset() + GetImgsize(); }
   bool SeekTo(ImageFile& file, int64_t position) const;

@@ -263,11 +263,13 @@ int CHalftone::Convert24(uint8_t* block, int32_t lines) {
 
 int CHalftone::Convert8(uint8_t* block, int32_t lines) {
   const auto* table = reinterpret_cast<const uint8_t*>(m_source->GetRgbQuad());
+  if (!table) return 0;
   return ConvertColour(block, lines, [table](const uint8_t* line, int32_t x) { return table + 4 * line[x]; });
 }
 
 int CHalftone::Convert4(uint8_t* block, int32_t lines) {
   const auto* table = reinterpret_cast<const uint8_t*>(m_source->GetRgbQuad());
+  if (!table) return 0;
   return ConvertColour(block, lines, [table](const uint8_t* line, int32_t x) {
     const int index = x & 1 ? line[x >> 1] & 0x0F : line[x >> 1] >> 4;
     return table + 4 * index;

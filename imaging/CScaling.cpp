@@ -54,9 +54,11 @@ int CScaling::Reset(CDib* source, CDib* destination, uint16_t resolution, uint16
     FreeBuffer();
     return 0;
   }
-  if (IsSupportedBitCount(m_bits)) {
-    destination->NewBmp(m_bits, m_dstHeight, m_dstWidth, xt, yt, PaddedLineBytes(LineBytesOf(m_bits, m_dstWidth)),
-                        PaletteColoursOf(m_bits), nullptr);
+  if (IsSupportedBitCount(m_bits) &&
+      !destination->NewBmp(m_bits, m_dstHeight, m_dstWidth, xt, yt, PaddedLineBytes(LineBytesOf(m_bits, m_dstWidth)),
+                           PaletteColoursOf(m_bits), nullptr)) {
+    FreeBuffer();
+    return 0;
   }
   return 1;
 }

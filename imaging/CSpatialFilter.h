@@ -41,6 +41,7 @@ public:
   // Id 0: nothing, 1. Gray and 24-bit blocks are filtered in place (the
   // block's borders act as the picture's edges); returns the line bytes.
   int Convert(uint8_t* block, int32_t lines) override;
+  int32_t GetLinesProcessed() const { return m_linesDone; }  // since Reset
 
 protected:
   int ProcessScanFilter(uint8_t* block, int32_t lines);

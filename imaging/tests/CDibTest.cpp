@@ -350,6 +350,29 @@ TEST(CDib, SetSizeKeepsSizesInStep) {
   EXPECT_EQ(dib.GetWidth(), 5);
 }
 
+TEST(CDib, WidthChangedAfterAllocBufferNeverReadsPastTheBuffer) {
+  CDib dib;
+  ASSERT_EQ(dib.NewPixelBmp(8, 4, 4, 300, 300), 1);
+  ASSERT_EQ(dib.AllocBuffer(4), 1);
+  ASSERT_EQ(dib.SetWidth(8), 1);  // lines of 8 bytes; the buffer still holds 16
+  MemoryImageFile file;
+  ASSERT_EQ(dib.WriteBmp(file), 1);
+  EXPECT_EQ(file.Bytes().size(), 1078u + 2 * 8);
+  EXPECT_EQ(dib.WriteImageBlock(file, 0, 4), 2);
+  EXPECT_EQ(dib.ReadImageBlock(file, 0, 4), 2);
+}
+
+TEST(CDib, ShortColourTablesHaveNoTable) {
+  CDib dib;
+  ASSERT_EQ(dib.NewBmp(8, 1, 4, 300, 300, 4, 16, nullptr), 1);
+  EXPECT_EQ(dib.GetRgbQuad(), nullptr);
+  EXPECT_EQ(dib.IsGray8(), 0);
+  EXPECT_EQ(dib.GetLogPalette(0), nullptr);
+  EXPECT_TRUE(dib.IsColourMapped());
+  EXPECT_EQ(dib.NewBmp(8, 1, 4, 300, 300, 4, 257, nullptr), 0);
+  EXPECT_EQ(dib.NewBmp(8, -1, 4, 300, 300, 4, 256, nullptr), 0);
+}
+
 // ---- reading untrusted files ----
 
 class CDibReadTest : public ::testing::Test {

@@ -135,6 +135,7 @@ TEST(CSpatialFilter, BlockBordersActAsPictureEdges) {
   ASSERT_EQ(split.Convert(second.data(), 2), 4);
   EXPECT_EQ(first, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(second, (std::vector<uint8_t>{90, 90, 90, 0, 90, 90, 90, 0}));
+  EXPECT_EQ(split.GetLinesProcessed(), 4);
 }
 
 TEST(CSpatialFilter, UserMasks) {
