@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 std::vector<uint8_t> WriteWhole(CDib& dib) {
@@ -337,6 +341,22 @@ TEST(CDib, LogPaletteFollowsTheColourTable) {
   ASSERT_EQ(dib.NewPixelBmp(24, 1, 8, 300, 300), 1);
   EXPECT_EQ(dib.GetLogPalette(1), nullptr);
 }
+
+#ifdef _WIN32
+TEST(CDib, CreatePaletteMakesAGdiPalette) {
+  CDib dib;
+  BmpRgbQuad table[16] = {};
+  table[5] = {10, 20, 30, 0};
+  ASSERT_EQ(dib.NewPixelBmp(4, 1, 2, 300, 300, table), 1);
+  HPALETTE palette = dib.CreatePalette();
+  ASSERT_NE(palette, nullptr);
+  PALETTEENTRY entries[16] = {};
+  EXPECT_EQ(GetPaletteEntries(palette, 0, 16, entries), 16u);
+  EXPECT_EQ(entries[5].peRed, 30);
+  EXPECT_EQ(entries[5].peBlue, 10);
+  DeleteObject(palette);
+}
+#endif
 
 TEST(CDib, SetSizeKeepsSizesInStep) {
   CDib dib;
