@@ -1,0 +1,30 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>])
+# One GoogleTest program, registered as one ctest entry (each start of a
+# Windows program under Wine costs, so cases are not split into entries).
+function(zq_add_gtest name)
+  if(NOT TARGET gtest_main)
+    return()  # benchmark and fuzz trees build no tests
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
+endfunction()
+
+# zq_add_dll(<target> OUTPUT_NAME <file name without suffix> DEF <file.def>
+#            [SUFFIX <.dll|.ds>] SOURCES <files...> [LIBS <libs...>])
+# A Windows DLL whose exports come undecorated from its .def file.
+function(zq_add_dll target)
+  cmake_parse_arguments(A "" "OUTPUT_NAME;DEF;SUFFIX" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_SUFFIX)
+    set(A_SUFFIX .dll)
+  endif()
+  add_library(${target} SHARED ${A_SOURCES} ${A_DEF})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${A_OUTPUT_NAME} SUFFIX ${A_SUFFIX}
+    IMPORT_PREFIX "" IMPORT_SUFFIX ".dll.a")
+  target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
+  target_link_libraries(${target} PRIVATE ${A_LIBS})
+endfunction()

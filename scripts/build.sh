@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# build.sh <win|host|bench|fuzz>: configures and builds build/<kind>.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=$1
+"$root/scripts/configure.sh" "$root/build/$kind" "$kind"
+cmake --build "$root/build/$kind" -j"$(nproc)" -- --no-print-directory >"$root/build/$kind.log" 2>&1 || {
+  tail -50 "$root/build/$kind.log"; exit 1; }
