@@ -1,16 +1,21 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>])
+# zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>])
 # One GoogleTest program, registered as one ctest entry (each start of a
 # Windows program under Wine costs, so cases are not split into entries).
+# LOCKS names resources the program holds alone, e.g. `vscan` for every test
+# that starts the virtual scanner server (its pipe names are machine-wide).
 function(zq_add_gtest name)
   if(NOT TARGET gtest_main)
     return()  # benchmark and fuzz trees build no tests
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  if(A_LOCKS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
+  endif()
 endfunction()
 
 # zq_add_dll(<target> OUTPUT_NAME <file name without suffix> DEF <file.def>
