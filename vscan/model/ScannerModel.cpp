@@ -1,0 +1,70 @@
+#include "ScannerModel.h"
+
+#include "DeviceContract.h"
+
+using namespace DeviceContract;
+
+ScannerModel::ScannerModel() : port_(registers_), engine_(glass_) {
+  frontEnd_.Attach(registers_);
+  InstallImageHooks();
+  InstallIdentityHooks();
+  PowerOn();
+}
+
+void ScannerModel::PowerOn() {
+  engine_.Stop();
+  for (int reg = 0; reg < RegisterFile::kCount; ++reg) registers_.SetLatch(reg, 0);
+  registers_.SetLatch(reg::kIdLamp, kChipId);
+  pixelTable_.clear();
+  lineTable_.clear();
+  carriageLine_ = 0;
+}
+
+void ScannerModel::InstallImageHooks() {
+  registers_.OnBlockRead(reg::kImageData, [this](uint8_t* buffer, int length) { return engine_.Drain(buffer, length); });
+  registers_.OnRead(reg::kImageData, [this] {
+    uint8_t byte = 0xFF;
+    engine_.Drain(&byte, 1);
+    return byte;
+  });
+  // The fill level is taken when its low byte is read and served from that
+  // snapshot by the two registers after it, so the three bytes agree.
+  registers_.OnRead(reg::kFillLow, [this] {
+    fillSnapshot_ = engine_.FillLevel();
+    return static_cast<uint8_t>(fillSnapshot_);
+  });
+  registers_.OnRead(reg::kFillMiddle, [this] { return static_cast<uint8_t>(fillSnapshot_ >> 8); });
+  registers_.OnRead(reg::kFillHigh, [this] { return static_cast<uint8_t>((fillSnapshot_ >> 16) & 1); });
+  registers_.OnWrite(reg::kFillMiddle, [this](uint8_t value) { StartCommand(value); });
+  registers_.OnBlockWrite(reg::kPixelTable, [this](const uint8_t* buffer, int length) {
+    pixelTable_.assign(buffer, buffer + length);
+    return length;
+  });
+  registers_.OnBlockWrite(reg::kLineTable, [this](const uint8_t* buffer, int length) {
+    lineTable_.assign(buffer, buffer + length);
+    return length;
+  });
+}
+
+void ScannerModel::InstallIdentityHooks() {
+  registers_.OnRead(reg::kChipInfo, [] { return kChipInfoValue; });
+  registers_.OnRead(reg::kHomeSize, [this] {
+    const uint8_t home = carriageLine_ == 0 ? 0x80 : 0;
+    return static_cast<uint8_t>(home | 0x40);  // 0x40: 128 KiB line buffer
+  });
+}
+
+// Register 4: bit 5 stops the scan and clears the line buffer, bit 0 starts
+// one with the mode in bits 6 and 7 and the settings of the other registers.
+void ScannerModel::StartCommand(uint8_t value) {
+  if (value & kStartStop) engine_.Stop();
+  if (!(value & kStartRun)) return;
+  ScanEngine::Setup setup;
+  setup.mode = value & kModeMask;
+  setup.channels = registers_.Latch(reg::kFillLow);
+  setup.quality = registers_.Latch(reg::kQuality);
+  setup.threshold = registers_.Latch(reg::kThreshold);
+  setup.pixelTable = pixelTable_;
+  setup.firstLine = carriageLine_;
+  engine_.Start(setup);
+}

@@ -1,0 +1,45 @@
+#include "PipeIo.h"
+
+#include "DeviceContract.h"
+
+bool ReadExact(HANDLE pipe, void* buffer, uint32_t length) {
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (length > 0) {
+    DWORD got = 0;
+    if (!ReadFile(pipe, p, length, &got, nullptr) || got == 0) return false;
+    p += got;
+    length -= got;
+  }
+  return true;
+}
+
+bool WriteAll(HANDLE pipe, const void* buffer, uint32_t length) {
+  const auto* p = static_cast<const uint8_t*>(buffer);
+  while (length > 0) {
+    DWORD put = 0;
+    if (!WriteFile(pipe, p, length, &put, nullptr) || put == 0) return false;
+    p += put;
+    length -= put;
+  }
+  return true;
+}
+
+std::string SendControlLine(const std::string& command, DWORD waitMs) {
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    pipe = CreateFileA(DeviceContract::kControlPipePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+    if (pipe != INVALID_HANDLE_VALUE) break;
+    if (GetLastError() != ERROR_PIPE_BUSY || GetTickCount() - start > waitMs) return "";
+    WaitNamedPipeA(DeviceContract::kControlPipePath, 100);
+  }
+  std::string answer;
+  const std::string line = command + "\n";
+  if (WriteAll(pipe, line.data(), static_cast<uint32_t>(line.size()))) {
+    char c = 0;
+    while (ReadExact(pipe, &c, 1) && c != '\n') answer += c;
+  }
+  CloseHandle(pipe);
+  return answer;
+}

@@ -1,0 +1,124 @@
+#include "PipeServer.h"
+
+#include <thread>
+
+#include "DeviceContract.h"
+#include "PipeIo.h"
+#include "PipeProtocol.h"
+
+using PipeProtocol::ReplyHeader;
+using PipeProtocol::RequestHeader;
+
+namespace {
+constexpr DWORD kPipeBuffer = 0x10000;
+constexpr size_t kMaxControlLine = 4096;
+}  // namespace
+
+PipeServer::PipeServer(DeviceRequestHandler& handler, ControlCommands& commands)
+    : handler_(handler), commands_(commands), quit_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+
+HANDLE PipeServer::CreateInstance(const std::string& path, bool first) {
+  const DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+  return CreateNamedPipeA(path.c_str(), open, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+                          PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr);
+}
+
+bool PipeServer::Listen(std::string& error) {
+  const std::pair<const char*, bool> pipes[] = {{DeviceContract::kControlPipePath, true},
+                                                {DeviceContract::kNtPipePath, false},
+                                                {DeviceContract::kW95PipePath, false}};
+  for (const auto& [path, control] : pipes) {
+    HANDLE first = CreateInstance(path, true);
+    if (first == INVALID_HANDLE_VALUE) {
+      error = std::string("cannot create ") + path + " (is another virtual scanner running?)";
+      return false;
+    }
+    listeners_.push_back({path, control, first});
+  }
+  return true;
+}
+
+void PipeServer::Run() {
+  for (const Listener& listener : listeners_) std::thread(&PipeServer::Accept, this, listener).detach();
+  WaitForSingleObject(quit_, INFINITE);
+}
+
+// One listening instance at a time per pipe name; each connection gets its
+// own thread and the next instance is made at once.
+void PipeServer::Accept(Listener listener) {
+  HANDLE pipe = listener.first;
+  while (pipe != INVALID_HANDLE_VALUE) {
+    const bool connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (connected) {
+      if (listener.control)
+        std::thread(&PipeServer::ServeControl, this, pipe).detach();
+      else
+        std::thread(&PipeServer::ServeDevice, this, pipe).detach();
+    } else {
+      CloseHandle(pipe);
+    }
+    pipe = CreateInstance(listener.path, false);
+  }
+}
+
+void PipeServer::ServeDevice(HANDLE pipe) {
+  int user;
+  {
+    std::lock_guard<std::mutex> lock(scanner_);
+    user = handler_.Connect();
+  }
+  while (ServeOneRequest(pipe, user)) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(scanner_);
+    handler_.Disconnect(user);
+  }
+  DisconnectNamedPipe(pipe);
+  CloseHandle(pipe);
+}
+
+bool PipeServer::ServeOneRequest(HANDLE pipe, int user) {
+  RequestHeader header;
+  if (!ReadExact(pipe, &header, sizeof header)) return false;
+  if (header.recordSize > PipeProtocol::kMaxRecord || header.replySize > PipeProtocol::kMaxReply ||
+      header.dataInSize > PipeProtocol::kMaxTransfer || header.dataOutSize > PipeProtocol::kMaxTransfer)
+    return false;  // not a client of ours: drop the connection
+  DeviceRequestHandler::Request request;
+  request.function = DeviceContract::FunctionOf(header.code);
+  request.record.resize(header.recordSize);
+  request.dataIn.resize(header.dataInSize);
+  request.replySize = header.replySize;
+  request.dataOutSize = header.dataOutSize;
+  if (!ReadExact(pipe, request.record.data(), header.recordSize) ||
+      !ReadExact(pipe, request.dataIn.data(), header.dataInSize))
+    return false;
+  DeviceRequestHandler::Reply reply;
+  {
+    std::lock_guard<std::mutex> lock(scanner_);
+    reply = handler_.Handle(user, request);
+  }
+  ReplyHeader out{reply.ok ? PipeProtocol::kStatusOk : PipeProtocol::kStatusFailed,
+                  static_cast<uint32_t>(reply.reply.size()), static_cast<uint32_t>(reply.dataOut.size())};
+  return WriteAll(pipe, &out, sizeof out) && WriteAll(pipe, reply.reply.data(), out.replySize) &&
+         WriteAll(pipe, reply.dataOut.data(), out.dataOutSize);
+}
+
+void PipeServer::ServeControl(HANDLE pipe) {
+  std::string line;
+  char c = 0;
+  while (line.size() < kMaxControlLine && ReadExact(pipe, &c, 1) && c != '\n') line += c;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::string answer;
+  if (line == "quit") {
+    answer = "ok";
+  } else {
+    std::lock_guard<std::mutex> lock(scanner_);
+    answer = commands_.Run(line);
+  }
+  answer += "\n";
+  WriteAll(pipe, answer.data(), static_cast<uint32_t>(answer.size()));
+  FlushFileBuffers(pipe);
+  DisconnectNamedPipe(pipe);
+  CloseHandle(pipe);
+  if (line == "quit") Stop();
+}

@@ -1,0 +1,85 @@
+// VirtualScanner.exe [--page FILE.bmp] [--hook "COMMAND"]...
+//   serves the virtual scanner until "VirtualScanner.exe --quit" or until its
+//   console is closed.
+// VirtualScanner.exe --quit | --control "COMMAND"
+//   talks to the running server: ends it, or runs one test hook.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ControlCommands.h"
+#include "DeviceRequestHandler.h"
+#include "PipeIo.h"
+#include "PipeServer.h"
+#include "ScannerModel.h"
+
+namespace {
+
+PipeServer* g_server = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD) {
+  if (g_server) g_server->Stop();
+  return TRUE;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: VirtualScanner [--page FILE.bmp] [--hook COMMAND]...\n"
+               "       VirtualScanner --quit\n"
+               "       VirtualScanner --control COMMAND\n");
+  return 2;
+}
+
+int TalkToServer(const std::string& command) {
+  const std::string answer = SendControlLine(command);
+  if (answer.empty()) {
+    std::fprintf(stderr, "no virtual scanner is running\n");
+    return 1;
+  }
+  std::printf("%s\n", answer.c_str());
+  return answer.compare(0, 2, "ok") == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> hooks;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--quit") return TalkToServer("quit");
+    if (arg == "--control" && i + 1 < argc) return TalkToServer(argv[++i]);
+    if (arg == "--page" && i + 1 < argc)
+      hooks.push_back(std::string("page ") + argv[++i]);
+    else if (arg == "--hook" && i + 1 < argc)
+      hooks.push_back(argv[++i]);
+    else
+      return Usage();
+  }
+
+  ScannerModel model;
+  DeviceRequestHandler handler(model);
+  ControlCommands commands(model, handler);
+  for (const std::string& hook : hooks) {
+    const std::string answer = commands.Run(hook);
+    if (answer.compare(0, 2, "ok") != 0) {
+      std::fprintf(stderr, "%s\n", answer.c_str());
+      return 1;
+    }
+  }
+
+  PipeServer server(handler, commands);
+  std::string error;
+  if (!server.Listen(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  g_server = &server;
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  std::printf("virtual scanner ready\n");
+  std::fflush(stdout);
+  server.Run();
+  g_server = nullptr;
+  ExitProcess(0);  // the connection threads end with the process
+}

@@ -1,0 +1,71 @@
+#include "VirtualScannerProcess.h"
+
+#include "DeviceContract.h"
+#include "PipeIo.h"
+
+namespace {
+
+bool PipeExists(const char* path) { return WaitNamedPipeA(path, 1) || GetLastError() == ERROR_SEM_TIMEOUT; }
+
+std::string Quote(const std::string& arg) { return "\"" + arg + "\""; }
+
+}  // namespace
+
+std::string VirtualScannerProcess::ServerPath() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string dir(path, n);
+  dir.erase(dir.find_last_of("\\/") + 1);
+  return dir + "VirtualScanner.exe";
+}
+
+bool VirtualScannerProcess::PipesReady() {
+  return PipeExists(DeviceContract::kControlPipePath) && PipeExists(DeviceContract::kNtPipePath) &&
+         PipeExists(DeviceContract::kW95PipePath);
+}
+
+bool VirtualScannerProcess::Start(const Options& options) {
+  Stop();
+  // A server left over by an earlier run owns the pipe names: end it first.
+  if (PipeExists(DeviceContract::kControlPipePath)) {
+    Control("quit");
+    for (int i = 0; i < 100 && PipeExists(DeviceContract::kControlPipePath); ++i) Sleep(50);
+  }
+  std::string command = Quote(ServerPath());
+  if (!options.page.empty()) command += " --page " + Quote(options.page);
+  for (const std::string& hook : options.hooks) command += " --hook " + Quote(hook);
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return false;
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < options.readyTimeoutMs) {
+    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) break;  // it gave up (bad page, pipes taken)
+    if (PipesReady()) return true;
+    Sleep(20);
+  }
+  Stop();
+  return false;
+}
+
+bool VirtualScannerProcess::Stop() {
+  if (!process_) return false;
+  if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    Control("quit");
+    if (WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_, 1);
+      WaitForSingleObject(process_, 5000);
+    }
+  }
+  CloseHandle(process_);
+  process_ = nullptr;
+  return true;
+}
+
+bool VirtualScannerProcess::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+std::string VirtualScannerProcess::Control(const std::string& command) { return SendControlLine(command); }
