@@ -17,6 +17,7 @@ class BridgeTransport {
   static constexpr int kPortOffsets = 7;
 
   explicit BridgeTransport(BridgeDeviceIo* io) : io_(io) {}
+  BridgeDeviceIo* DeviceIo() const { return io_; }
   void SetDeviceIo(BridgeDeviceIo* io) { io_ = io; }
 
   bool OpenBridgeDevice();

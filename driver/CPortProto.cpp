@@ -43,13 +43,13 @@ bool CPortProto::OpenRefused() const { return base_ != kUsbBase || !IsUsbModelSe
 // The busy lock ends by the tick count alone, so it ends also for a caller
 // that runs no message loop.
 bool CPortProto::BusyLocked() {
-  if (busy_ && PortWaits::Now() - busyStart_ >= kBusyLockMs) busy_ = false;
+  if (busy_ && tick_() - busyStart_ >= kBusyLockMs) busy_ = false;
   return busy_;
 }
 
 void CPortProto::StartBusyLock() {
   busy_ = true;
-  busyStart_ = PortWaits::Now();
+  busyStart_ = tick_();
 }
 
 int CPortProto::Open() {

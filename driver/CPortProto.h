@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "CPortProtoBase.h"
+#include "PortWaits.h"
 
 // The scanner's parallel-port protocol spoken by the driver itself when the
 // scanner hangs on the USB bridge (port mode 4): the wake-up that selects the
@@ -43,6 +44,8 @@ class CPortProto : public CPortProtoBase {
   bool IsUsbModelSequence() const;
   bool Alternate() const { return alternate_ != 0; }
   bool BusyLocked();
+  // The tick count the busy lock runs on.
+  void SetTickSource(uint32_t (*tick)()) { tick_ = tick; }
   uint8_t Seed() const { return seed_; }
   void SetSeed(uint8_t seed) { seed_ = seed; }
 
@@ -55,6 +58,7 @@ class CPortProto : public CPortProtoBase {
   uint16_t eppDataPort_ = 0;
   int32_t alternate_ = 0;
 
+  uint32_t (*tick_)() = PortWaits::Now;
   uint8_t firstSequence_[kSequenceLength] = {};
   uint8_t seed_ = 0;
   bool busy_ = false;
