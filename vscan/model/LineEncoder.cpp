@@ -43,6 +43,12 @@ std::vector<uint8_t> LineEncoder::Bytes() const {
   return out;
 }
 
+void LineEncoder::TakeBytes(std::vector<uint8_t>& out) {
+  out.insert(out.end(), bytes_.begin(), bytes_.end());
+  taken_ += bytes_.size();
+  bytes_.clear();
+}
+
 void LineEncoder::EncodeSegment(const uint8_t* pixels, int count, uint8_t* decoded) {
   PutBits(pixels[0], 8);
   if (decoded) decoded[0] = pixels[0];

@@ -30,7 +30,10 @@ class LineEncoder {
   void EncodeLine(const uint8_t* pixels, uint8_t* decoded = nullptr);
   // The stream so far, its last byte filled with zero bits.
   std::vector<uint8_t> Bytes() const;
-  uint64_t BitCount() const { return static_cast<uint64_t>(bytes_.size()) * 8 + pendingBits_; }
+  // Moves the whole bytes coded so far to the end of out; the bits of an
+  // unfinished byte stay. Bytes() then holds only what came after.
+  void TakeBytes(std::vector<uint8_t>& out);
+  uint64_t BitCount() const { return (taken_ + bytes_.size()) * 8 + pendingBits_; }
   int Width() const { return width_; }
   int Segment() const { return segment_; }
 
@@ -51,4 +54,5 @@ class LineEncoder {
   std::vector<uint8_t> bytes_;
   uint64_t pending_ = 0;  // bits not yet in bytes_, right-aligned
   int pendingBits_ = 0;
+  uint64_t taken_ = 0;  // bytes moved out by TakeBytes
 };
