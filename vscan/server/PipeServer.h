@@ -22,6 +22,8 @@ class PipeServer {
   // Serves until a "quit" arrives or Stop is called.
   void Run();
   void Stop() { SetEvent(quit_); }
+  // Held while the scanner takes a request; other faces of the server share it.
+  std::mutex& ScannerLock() { return scanner_; }
 
  private:
   struct Listener {

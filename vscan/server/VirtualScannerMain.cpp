@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "BridgeFace.h"
+#include "BridgeFaceCommands.h"
+#include "BridgePipes.h"
 #include "ControlCommands.h"
 #include "DeviceRequestHandler.h"
 #include "PipeIo.h"
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
   ScannerModel model;
   DeviceRequestHandler handler(model);
   ControlCommands commands(model, handler);
+  BridgeFace bridge(model);
+  AddBridgeFaceCommands(commands, bridge);
   for (const std::string& hook : hooks) {
     const std::string answer = commands.Run(hook);
     if (answer.compare(0, 2, "ok") != 0) {
@@ -71,10 +76,12 @@ int main(int argc, char** argv) {
 
   PipeServer server(handler, commands);
   std::string error;
-  if (!server.Listen(error)) {
+  BridgePipes bridgePipes(bridge, server.ScannerLock());
+  if (!server.Listen(error) || !bridgePipes.Listen(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  bridgePipes.Start();
   g_server = &server;
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   std::printf("virtual scanner ready\n");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "BridgeFace.h"
+
+// Serves the USB bridge face on the pipes that stand for the bridge device
+// and its two bulk pipes (\\.\pipe\PV8630000, ...\PIPE01 read, ...\PIPE00
+// write), in the message layout of DeviceContract. Each connection has its
+// own thread; the model is reached under the server's scanner lock.
+class BridgePipes {
+ public:
+  BridgePipes(BridgeFace& face, std::mutex& scanner) : face_(face), scanner_(scanner) {}
+
+  // Creates the first instance of every pipe; false when they are taken.
+  bool Listen(std::string& error);
+  // Starts accepting connections on threads of their own.
+  void Start();
+
+ private:
+  enum class Kind { kDevice, kRead, kWrite };
+  struct Listener {
+    std::string path;
+    Kind kind;
+    HANDLE first;
+  };
+  static HANDLE CreateInstance(const std::string& path, bool first);
+  void Accept(Listener listener);
+  void Serve(HANDLE pipe, Kind kind);
+  bool ServeControl(HANDLE pipe);
+  bool ServeRead(HANDLE pipe);
+  bool ServeWrite(HANDLE pipe);
+
+  BridgeFace& face_;
+  std::mutex& scanner_;
+  std::vector<Listener> listeners_;
+};
