@@ -15,6 +15,7 @@ void PortLibrary::Attach(const PortVariant& variant, std::unique_ptr<DeviceChann
                          SharedBracketOwners& owners, bool timer) {
   variant_ = &variant;
   channel_ = std::move(channel);
+  decoding_ = false;
   PortMonitor::PortIo io{[this](int port) { return PortIn(port); }, [this](int port, int value) { PortOut(port, value); }};
   monitor_ = std::make_unique<PortMonitor>(shared, owners, variant.ringSize, io);
   monitor_->Start(timer);
