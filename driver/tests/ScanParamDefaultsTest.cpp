@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -97,7 +98,7 @@ TEST(ScanParamDefaults, ClampScanParam) {
   caps.MotorRearHome[1] = -150;
   const float glassRight = 8.5f, glassBottom = 3508.0f / 300;
   const float topLimit = -150.0f / 300 - 0.2f;
-  const float nan = std::nanf("");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   const ClampCase cases[] = {
       {"inside", 1, 1, 2, 2, 0, 1, 1, 1, 2, 2, 0, 1},
       {"beyond the glass", -1, -5, 20, 20, 0, 0, 0, topLimit, glassRight, glassBottom, 0, 0},
