@@ -132,8 +132,8 @@ int BridgeFace::Transfer(bool read, uint8_t* in, const uint8_t* out, int length)
   if (registers_[kModeRegister] != kBridgeModeBlock) return 0;
   int& armed = read ? armedRead_ : armedWrite_;
   int n = std::min(length, armed);
-  if (n > 0 && faults_.shortTransfers > 0) {
-    --faults_.shortTransfers;
+  if (read && n > 0 && faults_.shortReads > 0) {
+    --faults_.shortReads;
     n = std::min(n, faults_.shortBytes);
   }
   if (n <= 0) return 0;

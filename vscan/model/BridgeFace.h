@@ -19,7 +19,7 @@ class BridgeFace {
   struct Faults {
     int badStatuses = 0;        // control requests still to answer with a bad status
     uint32_t badStatusCode = 0; // ... of this control code only (0: any)
-    int shortTransfers = 0;     // bulk transfers still to cut short
+    int shortReads = 0;         // bulk reads still to cut short
     int shortBytes = 0;         // ... to at most this many bytes
   };
 

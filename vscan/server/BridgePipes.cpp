@@ -10,6 +10,7 @@ using namespace DeviceContract;
 namespace {
 
 constexpr DWORD kPipeBuffer = 0x10000;
+constexpr int kInstancesPerPipe = 4;
 
 std::string PipePath(const char* suffix) {
   // "\\.\PV8630000" -> "\\.\pipe\PV8630000"
@@ -40,20 +41,24 @@ bool BridgePipes::Listen(std::string& error) {
 }
 
 void BridgePipes::Start() {
-  for (const Listener& listener : listeners_) std::thread(&BridgePipes::Accept, this, listener).detach();
+  for (const Listener& listener : listeners_) {
+    for (int i = 0; i < kInstancesPerPipe; ++i) {
+      std::thread(&BridgePipes::Accept, this, listener, i == 0 ? listener.first : INVALID_HANDLE_VALUE).detach();
+    }
+  }
 }
 
-// The driver opens the device and both pipes around every bridge operation,
-// so a next instance is made as soon as one is taken.
-void BridgePipes::Accept(Listener listener) {
-  HANDLE pipe = listener.first;
-  while (pipe != INVALID_HANDLE_VALUE) {
-    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
-      std::thread(&BridgePipes::Serve, this, pipe, listener.kind).detach();
-    } else {
-      CloseHandle(pipe);
-    }
-    pipe = CreateInstance(listener.path, false);
+// The driver opens the device and both pipes anew around every bridge
+// operation: several instances of each listen at once, so that a quick
+// reopen always finds one while the last connection is still being closed.
+void BridgePipes::Accept(Listener listener, HANDLE pipe) {
+  for (;;) {
+    if (pipe == INVALID_HANDLE_VALUE) pipe = CreateInstance(listener.path, false);
+    if (pipe == INVALID_HANDLE_VALUE) return;
+    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) Serve(pipe, listener.kind);
+    DisconnectNamedPipe(pipe);
+    CloseHandle(pipe);
+    pipe = INVALID_HANDLE_VALUE;
   }
 }
 
@@ -63,8 +68,6 @@ void BridgePipes::Serve(HANDLE pipe, Kind kind) {
                                                                                           : ServeWrite(pipe);
     if (!served) break;
   }
-  DisconnectNamedPipe(pipe);
-  CloseHandle(pipe);
 }
 
 bool BridgePipes::ServeControl(HANDLE pipe) {

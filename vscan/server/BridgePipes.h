@@ -10,15 +10,16 @@
 
 // Serves the USB bridge face on the pipes that stand for the bridge device
 // and its two bulk pipes (\\.\pipe\PV8630000, ...\PIPE01 read, ...\PIPE00
-// write), in the message layout of DeviceContract. Each connection has its
-// own thread; the model is reached under the server's scanner lock.
+// write), in the message layout of DeviceContract. A few threads per pipe
+// each listen on an instance and serve its connection; the model is reached
+// under the server's scanner lock.
 class BridgePipes {
  public:
   BridgePipes(BridgeFace& face, std::mutex& scanner) : face_(face), scanner_(scanner) {}
 
   // Creates the first instance of every pipe; false when they are taken.
   bool Listen(std::string& error);
-  // Starts accepting connections on threads of their own.
+  // Starts the listening threads.
   void Start();
 
  private:
@@ -29,7 +30,7 @@ class BridgePipes {
     HANDLE first;
   };
   static HANDLE CreateInstance(const std::string& path, bool first);
-  void Accept(Listener listener);
+  void Accept(Listener listener, HANDLE pipe);
   void Serve(HANDLE pipe, Kind kind);
   bool ServeControl(HANDLE pipe);
   bool ServeRead(HANDLE pipe);

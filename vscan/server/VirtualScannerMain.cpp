@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   PipeServer server(handler, commands);
   std::string error;
   BridgePipes bridgePipes(bridge, server.ScannerLock());
-  if (!server.Listen(error) || !bridgePipes.Listen(error)) {
+  if (!bridgePipes.Listen(error) || !server.Listen(error)) {  // the bridge first: ready means all pipes
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -99,12 +99,16 @@ TEST_F(BridgeFaceTest, BulkTransfersNeedTheBlockModeAndAnArmedCount) {
   EXPECT_EQ(Request(kBridgeLastCount, 0, 0), 6u);
   EXPECT_EQ(face.BulkWrite(table.data(), 6), 0);  // the armed count is used up
 
-  face.InjectedFaults().shortTransfers = 1;
+  Write(1, reg::kThreshold);  // a plain register reads back its latch
+  WriteScanner(reg::kThreshold, 0x33);
+  face.InjectedFaults().shortReads = 1;
   face.InjectedFaults().shortBytes = 2;
-  ASSERT_EQ(Request(kBridgeArmWrite, 6, 0), 0u);
-  EXPECT_EQ(face.BulkWrite(table.data(), 6), 2);
+  ASSERT_EQ(Request(kBridgeArmRead, 6, 0), 0u);
+  uint8_t bytes[6] = {};
+  EXPECT_EQ(face.BulkRead(bytes, 6), 2);
   EXPECT_EQ(Request(kBridgeLastCount, 0, 0), 2u);
-  EXPECT_EQ(face.BulkWrite(table.data() + 2, 4), 4);
+  EXPECT_EQ(face.BulkRead(bytes + 2, 4), 4);
+  EXPECT_EQ(bytes[5], 0x33);
 }
 
 TEST_F(BridgeFaceTest, InjectedBadStatusesLeaveTheBridgeAlone) {
