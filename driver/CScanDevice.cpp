@@ -102,9 +102,6 @@ int CScanDevice::GetLineOrder() { return lineOrder; }
 int CScanDevice::PrepareScan(int, int) { return 1; }
 
 // The scan geometry of the line acquisition: no scan can be set up yet.
-void CScanDevice::SetColourMode(int mode) { colourMode = int16_t(mode); }
-void CScanDevice::ChooseResolution(int) {}
-int CScanDevice::SetupScan(CDib*) { return 0; }
 
 // ---- the log ----
 

@@ -10,6 +10,7 @@
 #include "ModelIni.h"
 #include "ModelKeys.h"
 #include "ScanRecords.h"
+#include "ScanState.h"
 #include "ScannerPort.h"
 #include "TickClock.h"
 
@@ -103,6 +104,14 @@ class CScanDevice {
   int16_t MotorPos() const { return motorPos; }
   void SetQuality(int16_t value) { quality = value; }
 
+  // ---- the scan: set-up, blocks of lines, end ----
+  int ScanInit(const ScanParamBlock* block, CDib* bitmap, int32_t* bottomUp);
+  int ScanImgBlock(uint8_t* buffer, int lines);
+  int ScanEnd();
+  void FreeScanBuffer();
+  // The exposure of the last Calibrate.
+  const int16_t* LastCalibExposure() const { return calibExposure; }
+
   // Appends text to the log of the INI file in use, or with reset starts it
   // afresh; only while CanLogFile (section Control) is set there.
   void WriteLog(const char* text, int reset);
@@ -144,6 +153,19 @@ class CScanDevice {
   // A motor key whose default depends on the base resolution.
   int OpticsKey(const char* key, int at300, int otherwise);
 
+  // Line acquisition, calibration and tests.
+  void TryLineSequential();
+  int SlowSteps();
+  bool BuildScanMasks(int x0);
+  int AllocScanBuffer();
+  int ScanInit2();
+  int ReadRealigned(uint8_t* buffer, int lines);
+  bool OpenScanPort();
+  void MotorCodes(int kind, int& back, int& forward);
+  void WaitForLamp();
+  void WriteDebugPicture(const char* name, const uint8_t* rows, int width, int height, int dpi);
+  static bool CountingRuns(const uint8_t* data, int width, int runs);
+
   // Optical lines that a move of `lines` motor steps covers.
   int StepsToOpticalLines(int lines, int half) const;
 
@@ -173,7 +195,7 @@ class CScanDevice {
   int32_t lineOrder = 0;
   // Carriage position in optical lines below the top of the glass.
   int16_t motorPos = 0;
-  std::vector<uint8_t> scanBuffer;
+  ScanState scan;  // the scan buffer is its realignment store
   // The line buffer; the per-line table starts lineTable bytes into it.
   std::vector<uint8_t> lineBuffer;
   size_t lineTable = 0;

@@ -265,6 +265,3 @@ int CScanDevice9800::ResetScanner(int hot, int force) {
 
 // ---- calibration steps of the line acquisition ----
 
-int CScanDevice9800::ProgramScan(int, int, int, int, int, int, int, const int16_t*, int, int, int, int) { return 0; }
-int CScanDevice9800::CalibrateGain(const int16_t*, const int16_t*, uint8_t*, int, int, int) { return 0; }
-int CScanDevice9800::CalibrateOffset(const int16_t*, const int16_t*, uint8_t*, int, int, int) { return 0; }

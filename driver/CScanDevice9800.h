@@ -34,6 +34,17 @@ class CScanDevice9800 : public CScanDevice {
   int LoadConfig() override;
   int MotorMoveToHomeSensor(int lines, int back, int wait) override;
   int SetLamp(int on) override;
+  int ADFIsPaperReady(int16_t* a, int16_t* b) override;
+  int MotorAutoLER() override;
+  int Calibrate(const int16_t* exposure, int source, int chipOnly) override;
+  int XFerTest(int lines, int width, int pattern, const int16_t* exposure, int ignored) override;
+  int FIFOTest(int reg, int count, int ignored) override;
+  int WaveTest(uint8_t* buffer, const ScanParamBlock* block, int lines) override;
+  int StartScan(int channelSwitch, int motorSwitch, int startOption) override;
+  int ReadLines(uint8_t* buffer, int lines, int lineBytes) override;
+  int StopScan() override;
+  // Where the home-edge scan finds the carriage's home (16-bit), -1 when it cannot scan.
+  int MeasureHomeEdge(int lines, int start, int end, int offset);
 
   // ---- added by this class, in slot order ----
   virtual void Reserved57();
@@ -61,6 +72,15 @@ class CScanDevice9800 : public CScanDevice {
   static constexpr int kMaxAutoSteps = 0x3FFF;
 
  protected:
+  // ProgramScan of both classes; is9820 adds compression, registers 16,
+  // 17, 22, 25 and the front-end channel.
+  int WriteScanRegisters(bool is9820, int frontEndCode, int pga, int reg3, int reg5, int backCode, int forwardCode,
+                         int scanQuality, const int16_t* exposure, int reg13, int reg4, int width, int tableCount);
+  // A calibration scan of `lines` three-plane lines of the whole sensor
+  // (kind: whose motor codes, -1 none); lines read.
+  int ScanCalibrationLines(const int16_t* exposure, int pga, int reg3, int reg5, int kind, uint8_t* buffer,
+                           int lines);
+
   // Steps toward the home sensor (port held); true when it was met. Sets no error.
   bool SensorSteps(int steps);
   // As SensorSteps, with error 7 when the sensor was not met.

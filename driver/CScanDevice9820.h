@@ -21,6 +21,20 @@ class CScanDevice9820 : public CScanDevice9800 {
   int WriteGainOffset() override;
   int GainToCode(double value, double reference) override;
   double OffsetToCode(double value, double reference) override;
+  void SetColourMode(int mode) override;
+  int GetLineOrder() override;
+  int ProgramScan(int frontEndCode, int pga, int reg3, int reg5, int backCode, int forwardCode, int scanQuality,
+                  const int16_t* exposure, int reg13, int reg4, int width, int tableCount) override;
+  int CalibrateGain(const int16_t* exposure, const int16_t* refWhite, uint8_t* buffer, int lines, int left,
+                    int right) override;
+  int CalibrateBkOffset(const int16_t* exposure, uint8_t* buffer, int left, int right) override;
+  int WaveTest(uint8_t* buffer, const ScanParamBlock* block, int lines) override;
+  int KeyWaveTest(uint8_t* buffer, const ScanParamBlock* block, int lines) override;
+  void PreWaveTest(int keyPixels, const ScanParamBlock* block) override;
+  void EndWaveTest() override;
+
+ protected:
+  WaveKeyState keys;
 
  private:
   int InitLM9820(int hot, int stored);
