@@ -187,8 +187,8 @@ bool BridgeTransport::BridgeBulkTransfer(bool read, int length, uint8_t* buffer)
   WriteModeRegister(DC::kBridgeModeBlock);
   lastMode_ = Mode::kBlock;
   bool whole = true;
-  for (int done = 0; done < length && whole; done += kMaxChunk) {
-    whole = TransferChunk(read, buffer + done, std::min(kMaxChunk, length - done));
+  for (int64_t done = 0; done < length && whole; done += kMaxChunk) {
+    whole = TransferChunk(read, buffer + done, static_cast<int>(std::min<int64_t>(kMaxChunk, length - done)));
   }
   WriteModeRegister(DC::kBridgeModeSelected);
   lastMode_ = Mode::kSelected;

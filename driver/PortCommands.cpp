@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "../vscan/model/DeviceContract.h"
@@ -22,6 +23,14 @@ const PortLibraryEntries& Lib() { return g_portLibrary.entries; }
 CPortProto& Proto() { return ThePortProto(); }
 bool Bridge() { return IsBridgeMode(); }
 uint32_t Address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// The tables and the image buffer of a bridge-mode wave test must be there,
+// and lines x bytes per line must be a length a read can take.
+bool WaveArgumentsUsable(const void* image, const uint8_t* pixelTable, const uint8_t* lineTable, int lines,
+                         int lineBytes) {
+  return image && pixelTable && lineTable && lines >= 0 && lines <= INT32_MAX - 5 && lineBytes >= 0 &&
+         int64_t{lines} * lineBytes <= INT32_MAX;
+}
 
 // A bridge-mode sequence between SC_Open and SC_Close; when the open fails
 // it returns refused and touches nothing else.
@@ -232,7 +241,7 @@ uint16_t SC_WaveTest(void* a1, int a2, int a3, int a4, const uint8_t* a5, const 
     return static_cast<uint16_t>(Lib().VxD_WaveTestVxDPart(Address(a1), a3, a4, Address(a5), Address(a6), a7, a8,
                                                            a9, a10, a11, a12, a13, Address(a14), a15, a16));
   }
-  if (!a1 || !a5 || !a6 || !a14 || a7 < 0 || a4 < 0) return 0;
+  if (!WaveArgumentsUsable(a1, a5, a6, a7, a4) || !a14) return 0;
   if (!SC_Open()) return 0xFFFF;
   WaveTestMemory& memory = TheWaveTestMemory();
   const uint8_t r25 = SC_CmdRead1(25);
@@ -271,7 +280,7 @@ uint16_t SC_WaveTestNS(void* a1, int a2, int a3, int a4, const uint8_t* a5, cons
                                                              a8, a9, a10, a11, a12, a13, Address(a14), a15, a16,
                                                              a17));
   }
-  if (!a1 || !a5 || !a6 || a7 < 0 || a4 < 0) return 0;
+  if (!WaveArgumentsUsable(a1, a5, a6, a7, a4)) return 0;
   if (!SC_Open()) return 0xFFFF;
   if (a17) SC_Cmd2Write(0, 0, 0);
   const uint8_t r25 = SC_CmdRead1(25);

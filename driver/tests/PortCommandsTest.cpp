@@ -252,6 +252,25 @@ TEST_F(WaveTestTest, FailedImageReadIsNoSuccess) {
   EXPECT_EQ(device.WritesTo(3).back(), 0x12);
 }
 
+TEST_F(WaveTestTest, TheKeyWaveTestKeepsItsOwnMemoryAndResetsTheFrontEnd) {
+  OpenBridge();
+  device.imageData.assign(2 * kLines * kLineBytes, 1);
+  NoteWaveTestNSTables(0x22, 150);  // tables the device layer downloaded itself
+  device.registers[25] = 0x01;
+  auto run = [&] {
+    return SC_WaveTestNS(image, 150, 4, kLineBytes, pixels, lineTable, kLines, 0x41, 0x70, 0x22, 0x22, 0, 0,
+                         exposure, 0x80, 64, 1);
+  };
+  EXPECT_EQ(run(), kLineBytes);
+  EXPECT_TRUE(device.written.empty());
+  EXPECT_EQ(device.RegisterTraffic(), (Traffic{{0, 0}, {0, 0}, {25, -1}, {4, 0x32}, {4, 0x13}, {4, 0x20}, {4, 0},
+                                               {5, 0x41}, {25, 0x01}}));
+  device.ForgetCalls();
+  device.registers[25] = 0;  // the scanner lost its tables
+  EXPECT_EQ(run(), kLineBytes);
+  EXPECT_EQ(device.written.size(), sizeof lineTable + sizeof pixels);
+}
+
 TEST_F(WaveTestTest, LibraryModeHandsEveryArgumentButTheResolution) {
   FakePortLibrary::Results()["VxD_WaveTestVxDPart"] = 12;
   EXPECT_EQ(Run(), 12);
