@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../vscan/model/DeviceContract.h"
 #include "BridgeTransport.h"
 #include "FakeBridgeDevice.h"
@@ -73,6 +75,32 @@ class CPortProtoTest : public ::testing::Test {
  private:
   BridgeDeviceIo* saved_ = nullptr;
 };
+
+// The virtual-table slot of a member function: in this compiler's ABI a
+// pointer to a virtual member holds 1 + its byte offset in the table.
+template <typename Member>
+int Slot(Member member) {
+  struct {
+    uintptr_t pointer;
+    ptrdiff_t adjust;
+  } parts;
+  static_assert(sizeof member == sizeof parts, "pointer to member layout");
+  std::memcpy(&parts, &member, sizeof parts);
+  return parts.pointer & 1 ? static_cast<int>((parts.pointer - 1) / sizeof(void*)) : -1;
+}
+
+TEST(CPortProtoLayoutTest, VirtualOperationsKeepTheirTableOrder) {
+  using B = CPortProtoBase;
+  const int slots[] = {
+      Slot(&B::SetTimeout), Slot(&B::SetBase),   Slot(&B::Open),      Slot(&B::Close),     Slot(&B::Spare5),
+      Slot(&B::Read),       Slot(&B::Read1),     Slot(&B::Write),     Slot(&B::Write1),    Slot(&B::CmdRead),
+      Slot(&B::Cmd2Read),   Slot(&B::CmdRead1),  Slot(&B::CmdRead2),  Slot(&B::CmdWrite),  Slot(&B::Cmd2Write),
+      Slot(&B::CmdWrite1),  Slot(&B::Spare17),   Slot(&B::Spare18),   Slot(&B::Spare19),   Slot(&B::Spare20),
+      Slot(&B::Spare21),    Slot(&CPortProto::RawRegisterRead),       Slot(&CPortProto::RawRegisterWrite),
+      Slot(&CPortProto::ReleaseBridge),
+  };
+  for (int i = 0; i < static_cast<int>(sizeof slots / sizeof slots[0]); ++i) EXPECT_EQ(slots[i], i);
+}
 
 TEST_F(CPortProtoTest, RefusesAnotherBaseOrAnotherModelWithoutTouchingTheBridge) {
   proto.SetBase(0x278);
