@@ -196,26 +196,31 @@ bool CPixelCalibrate::Prepare() {
   return true;
 }
 
-// With every target a byte, |K|, |D| and |v - b| are at most 255, and
-// floor(|v - b| x ceil(|K| x 65536 / |D|) / 65536) equals the quotient
+// With every target a byte, |K| and |v - b| are at most 255 and |D| at most
+// 255, so floor(|v - b| x ceil(|K| x 65536 / |D|) / 65536) is the quotient
 // floor(|v - b| |K| / |D|): the error stays below 255 / 65536, less than the
-// 1 / |D| that a fraction of the quotient keeps from the next integer.
+// 1 / |D| that a quotient's fraction keeps from the next integer. With the
+// multiplier split into its high and low 16 bits every step fits 16-bit
+// lanes; quotients are held at 511, which saturates like any larger one.
 bool CPixelCalibrate::PrepareMultiply() {
   m_path = Path::Divide;
   if (!std::all_of(std::begin(m_targets), std::end(m_targets), [](int16_t t) { return t >= 0 && t <= 255; })) {
     return true;
   }
   const size_t count = m_samples.size();
-  if (!AllocZeroed(m_blacks, count) || !AllocZeroed(m_factors, count) || !AllocZeroed(m_negative, count)) {
+  if (!AllocZeroed(m_blacks, count) || !AllocZeroed(m_high, count) || !AllocZeroed(m_low, count) ||
+      !AllocZeroed(m_signs, count)) {
     return false;
   }
   for (size_t i = 0; i < count; ++i) {
     const Sample& s = m_samples[i];
     const uint32_t k = static_cast<uint32_t>(std::abs(s.scale));
     const uint32_t d = static_cast<uint32_t>(std::abs(s.divisor));
+    const uint32_t multiplier = d == 0 ? 0 : static_cast<uint32_t>(((uint64_t{k} << 16) + d - 1) / d);
     m_blacks[i] = s.black;
-    m_factors[i] = d == 0 ? 0 : static_cast<uint32_t>(((uint64_t{k} << 16) + d - 1) / d);
-    m_negative[i] = (s.scale < 0) != (s.divisor < 0) ? 1 : 0;
+    m_high[i] = static_cast<uint16_t>(multiplier >> 16);
+    m_low[i] = static_cast<uint16_t>(multiplier & 0xFFFF);
+    m_signs[i] = (s.scale < 0) != (s.divisor < 0) ? -1 : 0;
   }
   m_path = Path::Multiply;
   return true;
@@ -231,15 +236,19 @@ void CPixelCalibrate::Apply(uint8_t* line) const {
       break;
     }
     case Path::Multiply: {
-      const int32_t b = m_targets[kBlack];
+      const int16_t b = m_targets[kBlack];
       const int16_t* blacks = m_blacks.data();
-      const uint32_t* factors = m_factors.data();
-      const uint8_t* negative = m_negative.data();
+      const uint16_t* high = m_high.data();
+      const uint16_t* low = m_low.data();
+      const int16_t* signs = m_signs.data();
       for (size_t i = 0; i < n; ++i) {
-        const int32_t a = line[i] - blacks[i];
-        const int32_t q = static_cast<int32_t>((static_cast<uint32_t>(a < 0 ? -a : a) * factors[i]) >> 16);
-        const int32_t t = b + (((a < 0) != (negative[i] != 0)) ? -q : q);
-        line[i] = Held(t);
+        const int16_t a = static_cast<int16_t>(line[i] - blacks[i]);
+        const int16_t sign = static_cast<int16_t>((a < 0 ? -1 : 0) ^ signs[i]);
+        const uint16_t m = static_cast<uint16_t>(a < 0 ? -a : a);
+        uint16_t q = static_cast<uint16_t>(m * high[i] + static_cast<uint16_t>((static_cast<uint32_t>(m) * low[i]) >> 16));
+        q = q > 511 ? 511 : q;
+        const int16_t t = static_cast<int16_t>(b + ((static_cast<int16_t>(q) ^ sign) - sign));
+        line[i] = static_cast<uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
       }
       break;
     }

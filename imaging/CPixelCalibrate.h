@@ -94,8 +94,9 @@ private:
   size_t m_count = 0;                // samples of a line that are corrected
   Path m_path = Path::Divide;
   std::vector<int32_t> m_rows;
-  std::vector<int16_t> m_blacks;
-  std::vector<uint32_t> m_factors;   // ceil(|K| x 65536 / |D|), 0 when D is 0
-  std::vector<uint8_t> m_negative;   // K and D of opposite signs
+  std::vector<int16_t> m_blacks;     // b
+  std::vector<uint16_t> m_high;      // ceil(|K| x 65536 / |D|) in two halves, 0 when D is 0
+  std::vector<uint16_t> m_low;
+  std::vector<int16_t> m_signs;      // -1 when K and D differ in sign
   std::vector<Sample> m_samples;
 };

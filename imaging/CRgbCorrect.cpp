@@ -103,36 +103,42 @@ int CRgbCorrect::SetGamma(double gamma, double gain) {
     const double v = std::pow(std::clamp(x, 0.0, 1.0), 1 / gamma) * gain * 255;
     m_output[i] = v >= 255 ? 255 : static_cast<uint8_t>(v);
   }
+  m_output[kOutputEntries] = 255;
   return 1;
 }
 
 void CRgbCorrect::BuildTerms() {
-  for (int out = 0; out < 3; ++out) {
-    for (int in = 0; in < 3; ++in) {
-      const int64_t factor = m_identity ? (out == in ? kUnity : 0) : m_matrix[out * 3 + in];
-      for (int level = 0; level < 256; ++level) m_terms[out][in][level] = factor * m_curves[in][level];
+  for (int in = 0; in < 3; ++in) {
+    for (int level = 0; level < 256; ++level) {
+      for (int out = 0; out < 3; ++out) {
+        const int64_t factor = m_identity ? (out == in ? kUnity : 0) : m_matrix[out * 3 + in];
+        m_terms[in][level][out] = factor * m_curves[in][level];
+      }
     }
   }
 }
 
 // Sums are kept in 64 bits: a file coefficient of 1.0 is 256 times unity,
-// and three such terms pass 32 bits.
+// and three such terms pass 32 bits. A sum at or below 0 gives 0 (entry 0
+// is 0 for every gamma), one from 0x400000 on gives 255 (the extra entry).
 int CRgbCorrect::Convert(uint8_t* block, int32_t lines) {
   if (!m_picture || !block || m_picture->GetNBit() != 24) return 0;
   const int32_t width = m_picture->GetWidth();
   const int32_t stride = m_picture->GetLineByte();
   const uint8_t* output = m_output;
-  auto map = [output](int64_t v) -> uint8_t { return v <= 0 ? 0 : v >= kSaturation ? 255 : output[v >> 9]; };
-  const int64_t(*red)[256] = m_terms[0];
-  const int64_t(*green)[256] = m_terms[1];
-  const int64_t(*blue)[256] = m_terms[2];
+  auto map = [output](int64_t v) { return output[std::clamp<int64_t>(v, 0, kSaturation) >> 9]; };
+  const int64_t(*red)[3] = m_terms[0];
+  const int64_t(*green)[3] = m_terms[1];
+  const int64_t(*blue)[3] = m_terms[2];
   for (int32_t y = 0; y < lines; ++y) {
     uint8_t* p = block + static_cast<size_t>(y) * stride;
     for (int32_t x = 0; x < width; ++x, p += 3) {
-      const uint8_t b = p[0], g = p[1], r = p[2];
-      p[0] = map(blue[0][r] + blue[1][g] + blue[2][b]);
-      p[1] = map(green[0][r] + green[1][g] + green[2][b]);
-      p[2] = map(red[0][r] + red[1][g] + red[2][b]);
+      const int64_t* r = red[p[2]];
+      const int64_t* g = green[p[1]];
+      const int64_t* b = blue[p[0]];
+      p[0] = map(r[2] + g[2] + b[2]);
+      p[1] = map(r[1] + g[1] + b[1]);
+      p[2] = map(r[0] + g[0] + b[0]);
     }
   }
   return 1;

@@ -52,16 +52,16 @@ public:
   double GetGain() const { return m_gain; }
 
 private:
-  // The matrix applied to the curves, per output colour and input colour:
-  // m x curve (curve x 4096 on the diagonal for the identity).
+  // The matrix applied to the curves, per input colour, level and output
+  // colour: m x curve (curve x 4096 on the diagonal for the identity).
   void BuildTerms();
 
   CDib* m_picture = nullptr;
   double m_gamma = 1.0;
   double m_gain = 1.0;
   bool m_identity = true;
-  uint8_t m_output[kOutputEntries] = {};
+  uint8_t m_output[kOutputEntries + 1] = {};  // and 255 for saturated sums
   int32_t m_curves[3][256] = {};
   int32_t m_matrix[9] = {};
-  int64_t m_terms[3][3][256] = {};  // [output red, green, blue][input red, green, blue][level]
+  int64_t m_terms[3][256][3] = {};  // [input red, green, blue][level][output red, green, blue]
 };
