@@ -5,7 +5,14 @@
 
 namespace {
 
-bool PipeExists(const char* path) { return WaitNamedPipeA(path, 1) || GetLastError() == ERROR_SEM_TIMEOUT; }
+// A pipe answers when a connection to it can be made (the server drops the
+// connection again at once).
+bool PipeAnswers(const char* path) {
+  HANDLE pipe = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (pipe == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_PIPE_BUSY;
+  CloseHandle(pipe);
+  return true;
+}
 
 std::string Quote(const std::string& arg) { return "\"" + arg + "\""; }
 
@@ -20,17 +27,15 @@ std::string VirtualScannerProcess::ServerPath() {
 }
 
 bool VirtualScannerProcess::PipesReady() {
-  return PipeExists(DeviceContract::kControlPipePath) && PipeExists(DeviceContract::kNtPipePath) &&
-         PipeExists(DeviceContract::kW95PipePath);
+  return Control("state").compare(0, 2, "ok") == 0 && PipeAnswers(DeviceContract::kNtPipePath) &&
+         PipeAnswers(DeviceContract::kW95PipePath);
 }
 
 bool VirtualScannerProcess::Start(const Options& options) {
   Stop();
   // A server left over by an earlier run owns the pipe names: end it first.
-  if (PipeExists(DeviceContract::kControlPipePath)) {
-    Control("quit");
-    for (int i = 0; i < 100 && PipeExists(DeviceContract::kControlPipePath); ++i) Sleep(50);
-  }
+  if (!Control("quit").empty())
+    for (int i = 0; i < 100 && !Control("state").empty(); ++i) Sleep(50);
   std::string command = Quote(ServerPath());
   if (!options.page.empty()) command += " --page " + Quote(options.page);
   for (const std::string& hook : options.hooks) command += " --hook " + Quote(hook);
