@@ -46,7 +46,7 @@ uint16_t HotAndHome(int id, uint8_t homeRegister, uint8_t homeBit);
 int MotorMoveAuto(int steps, int flag, int speed, int code);
 int MotorIsBusy(uint32_t ms);
 int MotorIsHome(uint32_t ms);
-bool DownloadWaveTables(WaveTestMemory& memory, int resolution, int tableBytes, const uint8_t* pixelTable,
+void DownloadWaveTables(WaveTestMemory& memory, int resolution, int tableBytes, const uint8_t* pixelTable,
                         const uint8_t* lineTable, int lines, int modeByte);
 
 }  // namespace
@@ -417,16 +417,14 @@ int MotorIsHome(uint32_t ms) {
 // Register 7 takes one line-table entry per line and five more; register 2
 // is read before each table. The tables count as downloaded only when both
 // went through whole.
-bool DownloadWaveTables(WaveTestMemory& memory, int resolution, int tableBytes, const uint8_t* pixelTable,
+void DownloadWaveTables(WaveTestMemory& memory, int resolution, int tableBytes, const uint8_t* pixelTable,
                         const uint8_t* lineTable, int lines, int modeByte) {
   SC_CmdRead1(2);
   const bool lineTableSent = SC_CmdWrite(7, lineTable, lines + 5) == lines + 5;
   SC_CmdRead1(2);
   const bool pixelTableSent = SC_CmdWrite(6, pixelTable, tableBytes) == tableBytes;
-  const bool sent = lineTableSent && pixelTableSent;
-  memory.modeByte = sent ? modeByte : -1;
+  memory.modeByte = lineTableSent && pixelTableSent ? modeByte : -1;
   memory.resolution = resolution;
-  return sent;
 }
 
 }  // namespace
