@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "CarriageCommands.h"
 #include "DeviceRequestHandler.h"
 #include "ScannerModel.h"
 
@@ -77,6 +78,7 @@ ControlCommands::ControlCommands(ScannerModel& model, DeviceRequestHandler& hand
       << model.Engine().Running() << " data " << int{model.Port().DataLines()};
     return s.str();
   });
+  AddCarriageCommands(*this, model);
 }
 
 void ControlCommands::Add(const std::string& name, Action action) { actions_[name] = std::move(action); }

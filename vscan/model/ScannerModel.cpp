@@ -2,10 +2,23 @@
 
 #include "DeviceContract.h"
 
+#include <chrono>
+
 using namespace DeviceContract;
 
-ScannerModel::ScannerModel() : port_(registers_), engine_(glass_) {
+namespace {
+
+int64_t SteadyMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+ScannerModel::ScannerModel(Motor::Clock clock)
+    : port_(registers_), engine_(glass_), motor_(carriage_, clock ? std::move(clock) : SteadyMicros) {
   frontEnd_.Attach(registers_);
+  motor_.Attach(registers_);
   InstallImageHooks();
   InstallIdentityHooks();
   PowerOn();
@@ -17,7 +30,9 @@ void ScannerModel::PowerOn() {
   registers_.SetLatch(reg::kIdLamp, kChipId);
   pixelTable_.clear();
   lineTable_.clear();
-  carriageLine_ = 0;
+  motor_.Stop();
+  carriage_.PlaceAtLine(0);
+  scanMoved_ = false;
 }
 
 void ScannerModel::InstallImageHooks() {
@@ -34,7 +49,9 @@ void ScannerModel::InstallImageHooks() {
     return static_cast<uint8_t>(fillSnapshot_);
   });
   registers_.OnRead(reg::kFillMiddle, [this] { return static_cast<uint8_t>(fillSnapshot_ >> 8); });
-  registers_.OnRead(reg::kFillHigh, [this] { return static_cast<uint8_t>((fillSnapshot_ >> 16) & 1); });
+  registers_.OnRead(reg::kFillHigh, [this] {
+    return static_cast<uint8_t>(((fillSnapshot_ >> 16) & 1) | (motor_.Busy() ? 0x80 : 0));
+  });
   registers_.OnWrite(reg::kFillMiddle, [this](uint8_t value) { StartCommand(value); });
   registers_.OnBlockWrite(reg::kPixelTable, [this](const uint8_t* buffer, int length) {
     pixelTable_.assign(buffer, buffer + length);
@@ -49,7 +66,8 @@ void ScannerModel::InstallImageHooks() {
 void ScannerModel::InstallIdentityHooks() {
   registers_.OnRead(reg::kChipInfo, [] { return kChipInfoValue; });
   registers_.OnRead(reg::kHomeSize, [this] {
-    const uint8_t home = carriageLine_ == 0 ? 0x80 : 0;
+    motor_.Advance();
+    const uint8_t home = carriage_.AtHome() ? 0x80 : 0;
     return static_cast<uint8_t>(home | 0x40);  // 0x40: 128 KiB line buffer
   });
 }
@@ -57,7 +75,12 @@ void ScannerModel::InstallIdentityHooks() {
 // Register 4: bit 5 stops the scan and clears the line buffer, bit 0 starts
 // one with the mode in bits 6 and 7 and the settings of the other registers.
 void ScannerModel::StartCommand(uint8_t value) {
-  if (value & kStartStop) engine_.Stop();
+  if (value & kStartStop) {
+    engine_.Stop();
+    // The carriage stays where the scan's steps took it.
+    if (scanMoved_) carriage_.PlaceAtLine(engine_.CarriageLine());
+    scanMoved_ = false;
+  }
   if (!(value & kStartRun)) return;
   ScanEngine::Setup setup;
   setup.mode = value & kModeMask;
@@ -65,6 +88,8 @@ void ScannerModel::StartCommand(uint8_t value) {
   setup.quality = registers_.Latch(reg::kQuality);
   setup.threshold = registers_.Latch(reg::kThreshold);
   setup.pixelTable = pixelTable_;
-  setup.firstLine = carriageLine_;
+  motor_.Stop();
+  setup.firstLine = carriage_.Line();
   engine_.Start(setup);
+  scanMoved_ = true;
 }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "Carriage.h"
 #include "FrontEnd.h"
 #include "Glass.h"
+#include "Motor.h"
 #include "ParallelPort.h"
 #include "RegisterFile.h"
 #include "ScanEngine.h"
@@ -15,7 +17,8 @@
 // add their own hooks on the registers they own.
 class ScannerModel {
  public:
-  ScannerModel();
+  // clock: microseconds for the motor's step times; none: the steady clock.
+  explicit ScannerModel(Motor::Clock clock = nullptr);
   ScannerModel(const ScannerModel&) = delete;
   ScannerModel& operator=(const ScannerModel&) = delete;
 
@@ -28,9 +31,10 @@ class ScannerModel {
   Glass& GlassPlate() { return glass_; }
   ScanEngine& Engine() { return engine_; }
 
-  // Carriage position in optical lines from home; a scan starts there.
-  int CarriageLine() const { return carriageLine_; }
-  void SetCarriageLine(int line) { carriageLine_ = line; }
+  // The carriage (position from home, home sensor, transport lock) and the
+  // motor that moves it; a scan starts where the carriage stands.
+  Carriage& CarriageRail() { return carriage_; }
+  Motor& Drive() { return motor_; }
 
   const std::vector<uint8_t>& PixelTable() const { return pixelTable_; }
   const std::vector<uint8_t>& LineTable() const { return lineTable_; }
@@ -45,7 +49,9 @@ class ScannerModel {
   FrontEnd frontEnd_;
   Glass glass_;
   ScanEngine engine_;
-  int carriageLine_ = 0;
+  Carriage carriage_;
+  Motor motor_;
+  bool scanMoved_ = false;  // a scan has run since the carriage last took its position
   int fillSnapshot_ = 0;
   std::vector<uint8_t> pixelTable_;
   std::vector<uint8_t> lineTable_;
