@@ -136,9 +136,10 @@ CPixelCalibrate::Sample CPixelCalibrate::SampleOf(const uint8_t* black, const ui
   return {black[colour], target - m_targets[kBlack], w - black[colour]};
 }
 
-// Luminance takes the mean of the reference pixel's three bytes.
+// Luminance takes the mean of the reference pixel's three bytes (as does a
+// picture that became gray after a Reset for colour).
 CPixelCalibrate::Sample CPixelCalibrate::GraySampleOf(const uint8_t* black, const uint8_t* white) const {
-  if (m_channel != kWhiteLuminance) return SampleOf(black, white, kWhiteBlue - m_channel);
+  if (m_channel >= kWhiteRed && m_channel <= kWhiteBlue) return SampleOf(black, white, kWhiteBlue - m_channel);
   const int16_t target = m_targets[kWhiteLuminance];
   const int16_t b = static_cast<int16_t>((black[0] + black[1] + black[2]) / 3);
   const int32_t w = m_tableFlag ? target : (white[0] + white[1] + white[2]) / 3;

@@ -200,6 +200,23 @@ TEST(CPixelCalibrate, ResetRefusals) {
   EXPECT_EQ(line, picture.Line({1, 2, 3}));
 }
 
+TEST(CPixelCalibrate, PictureChangedAfterReset) {
+  CPixelCalibrate shading;
+  Reference ref(4, 20, 220);
+  ASSERT_EQ(shading.SetBlackWhite(ref.black.data(), ref.white.data(), 4, 300), 1);
+  CDib picture;
+  ASSERT_EQ(picture.NewPixelBmp(24, 1, 2, 300, 300), 1);
+  ASSERT_EQ(shading.Reset(&picture, 0, 7, 0), 1);  // the channel only matters for gray
+  ASSERT_EQ(picture.NewPixelBmp(8, 1, 8, 300, 300), 1);
+  std::vector<uint8_t> line(8, 120);
+  ASSERT_EQ(shading.Convert(line.data(), 1), 1);
+  EXPECT_EQ(line, (std::vector<uint8_t>{127, 127, 127, 127, 120, 120, 120, 120}));  // 4 reference pixels
+  // A new reference needs a new Reset.
+  ASSERT_EQ(shading.SetBlackWhite(ref.black.data(), ref.white.data(), 1, 300), 1);
+  ASSERT_EQ(shading.Convert(line.data(), 1), 1);
+  EXPECT_EQ(line[0], 127);
+}
+
 TEST(CPixelCalibrate, ShadingFileIsTwentyFourBitsTwoLines) {
   CPixelCalibrate shading;
   Reference ref(3, 20, 220);
