@@ -22,8 +22,6 @@ enum Colour { kBlueByte = 0, kGreenByte = 1, kRedByte = 2 };
 
 }  // namespace
 
-CPixelCalibrate::CPixelCalibrate() : m_reference(new (std::nothrow) CDib) {}
-
 void CPixelCalibrate::ForgetPicture() {
   m_resetOk = false;
   m_prepared = false;
@@ -38,12 +36,11 @@ int CPixelCalibrate::Read(ImageFile& file) {
   }
   HoldBlack(picture->GetImgBuf(), picture->GetWByte());
   m_reference = std::move(picture);
-  m_noReference = false;
   ForgetPicture();
   return 1;
 }
 
-int CPixelCalibrate::Write(ImageFile& file) { return m_noReference ? 0 : m_reference->WriteBmp(file); }
+int CPixelCalibrate::Write(ImageFile& file) { return m_reference ? m_reference->WriteBmp(file) : 0; }
 
 int CPixelCalibrate::SetBlackWhite(uint8_t* black, const uint8_t* white, int32_t width, uint16_t dpi) {
   std::unique_ptr<CDib> picture(new (std::nothrow) CDib);
@@ -56,7 +53,6 @@ int CPixelCalibrate::SetBlackWhite(uint8_t* black, const uint8_t* white, int32_t
   std::memcpy(picture->GetImgBuf(), black, lineBytes);
   std::memcpy(picture->GetImgBuf() + lineBytes, white, lineBytes);
   m_reference = std::move(picture);
-  m_noReference = false;
   ForgetPicture();
   return 1;
 }
@@ -75,7 +71,7 @@ void CPixelCalibrate::FreeBuffer() { std::vector<uint8_t>().swap(m_tables); }
 // with the white targets in place of the white reference.
 int CPixelCalibrate::Reset(CDib* picture, int16_t startColumn, int16_t channel, int tables) {
   ForgetPicture();
-  if (m_noReference || !picture) return 0;
+  if (!m_reference || !picture) return 0;
   const uint16_t bits = picture->GetNBit();
   if ((bits != 24 && bits != 8) || (bits == 8 && (channel < 0 || channel > 3)) || startColumn < 0) return 0;
   m_picture = picture;
@@ -112,7 +108,7 @@ int CPixelCalibrate::CalcTable() {
 }
 
 int CPixelCalibrate::Convert(uint8_t* block, int32_t lines) {
-  if (m_noReference || !m_resetOk) return 1;
+  if (!m_resetOk) return 1;
   if (!block) return 0;
   switch (m_picture->GetNBit()) {
     case 8: return ConvertGray8(block, lines);

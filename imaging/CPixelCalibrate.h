@@ -19,7 +19,7 @@ public:
   static constexpr int kTableBytes = kBlackLevels * 3 * 256;
   enum Target { kWhiteLuminance = 0, kWhiteRed = 1, kWhiteGreen = 2, kWhiteBlue = 3, kBlack = 4 };
 
-  CPixelCalibrate();
+  CPixelCalibrate() = default;
   CPixelCalibrate(const CPixelCalibrate&) = delete;
   CPixelCalibrate& operator=(const CPixelCalibrate&) = delete;
 
@@ -30,7 +30,8 @@ public:
   // Writes the reference as a shading file; 0 without one or on a failed write.
   int Write(ImageFile& file);
   // Makes the reference from two padded 24-bit lines; the caller's black
-  // bytes are held at 99 in place. 0 for a width below 1 or a failed allocation.
+  // bytes are held at 99 in place. 0 for a width below 1 or a failed
+  // allocation. A new reference (here or by Read) needs a new Reset.
   int SetBlackWhite(uint8_t* black, const uint8_t* white, int32_t width, uint16_t dpi);
   void SetRefBW(int16_t black, const int16_t* white);
   // Prepares the correction of a gray (channel 0 luminance, 1 red, 2 green,
@@ -40,14 +41,14 @@ public:
   // reference, for another picture format or channel, a negative start
   // column, or a reference of lower resolution than the picture.
   int Reset(CDib* picture, int16_t startColumn, int16_t channel, int tables);
-  // Corrects the block in place: nothing (1) without a reference or after
-  // a failed Reset; 0 for a picture of another bit count.
+  // Corrects the block in place: nothing (1) without a Reset that succeeded
+  // for the current reference; 0 for a picture of another bit count.
   int Convert(uint8_t* block, int32_t lines) override;
   // Fills the correction tables: entry [k][v] for black level k and input v
   // = black target + (v - k)(255 - black target) / (255 - k). 0 without tables.
   int CalcTable();
 
-  const CDib* GetReference() const { return m_noReference ? nullptr : m_reference.get(); }
+  const CDib* GetReference() const { return m_reference.get(); }  // null until one is made or read
   const uint8_t* GetTable() const { return m_tables.empty() ? nullptr : m_tables.data(); }
 
 protected:
@@ -75,11 +76,10 @@ private:
   CDib* m_picture = nullptr;
   int16_t m_startColumn = 0;
   int16_t m_channel = 0;
-  bool m_noReference = true;
   bool m_tableFlag = false;
   bool m_resetOk = false;
   int16_t m_targets[5] = {255, 255, 255, 255, 0};
-  std::unique_ptr<CDib> m_reference;
+  std::unique_ptr<CDib> m_reference;  // 24 bits, 2 lines: black, then white
   CScalingTable m_columns;
   int32_t m_columnsFilled = 0;     // entries of the column map in use
   std::vector<uint8_t> m_tables;   // [colour][black level][input]
