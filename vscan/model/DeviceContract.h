@@ -178,16 +178,19 @@ constexpr int kFillMiddle = 4;  // read: bits 8-15; write: start command
 constexpr int kFillHigh = 5;    // read: bit 0 = bit 16, bit 7 motor running; write: motor
 constexpr int kPixelTable = 6;  // block write: one byte per sensor pixel, non-zero keeps it
 constexpr int kLineTable = 7;   // block write: one byte per motor line
+constexpr int kCorrection = 8;  // block write: per-pixel correction, three planes of one byte per sensor pixel
 constexpr int kHomeSize = 9;    // read: bit 7 carriage home, bit 6 128 KiB line buffer
 constexpr int kChipInfo = 10;   // read: chip id bits, sensor type, front end
 constexpr int kThreshold = 13;
 constexpr int kQuality = 17;    // 0x80 + level: compressed lines; 0: raw
+constexpr int kGammaTables = 21;  // block write: three gamma tables of equal size, red, green, blue
 constexpr int kCount = 32;
 }  // namespace reg
 
 // Register 4 start command: bit 0 runs the scan, bit 5 stops and clears it.
 constexpr uint8_t kStartRun = 0x01;
 constexpr uint8_t kStartStop = 0x20;
+constexpr uint8_t kStartOption = 0x04;  // with register 3 bit 7: the counting test pattern
 constexpr uint8_t kModeMask = 0xC0;     // 0x80 colour (three planes), 0x40 line art, 0 gray
 constexpr uint8_t kModeColour = 0x80;
 constexpr uint8_t kModeLineArt = 0x40;

@@ -86,6 +86,7 @@ int ScanEngine::Drain(uint8_t* buffer, int length) {
   while (fifo_.size() - head_ < size_t(length) && ProduceLine()) {
   }
   const size_t count = std::min(size_t(length), fifo_.size() - head_);
+  if (count == 0) return 0;
   std::memcpy(buffer, fifo_.data() + head_, count);
   head_ += count;
   if (head_ == fifo_.size()) {

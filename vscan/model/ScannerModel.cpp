@@ -30,6 +30,8 @@ void ScannerModel::PowerOn() {
   registers_.SetLatch(reg::kIdLamp, kChipId);
   pixelTable_.clear();
   lineTable_.clear();
+  correction_.clear();
+  gamma_.clear();
   motor_.Stop();
   carriage_.PlaceAtLine(0);
   scanMoved_ = false;
@@ -61,6 +63,16 @@ void ScannerModel::InstallImageHooks() {
     lineTable_.assign(buffer, buffer + length);
     return length;
   });
+  registers_.OnBlockWrite(reg::kCorrection, [this](const uint8_t* buffer, int length) {
+    correction_.assign(buffer, buffer + length);
+    return length;
+  });
+  registers_.OnBlockWrite(reg::kGammaTables, [this](const uint8_t* buffer, int length) {
+    gamma_.assign(buffer, buffer + length);
+    return length;
+  });
+  registers_.OnBlockWrite(reg::kImageData,
+                          [this](const uint8_t* buffer, int length) { return engine_.Loopback(buffer, length); });
 }
 
 void ScannerModel::InstallIdentityHooks() {
@@ -84,10 +96,20 @@ void ScannerModel::StartCommand(uint8_t value) {
   if (!(value & kStartRun)) return;
   ScanEngine::Setup setup;
   setup.mode = value & kModeMask;
+  setup.option = value & kStartOption;
   setup.channels = registers_.Latch(reg::kFillLow);
+  setup.motor = registers_.Latch(reg::kFillHigh);
   setup.quality = registers_.Latch(reg::kQuality);
   setup.threshold = registers_.Latch(reg::kThreshold);
   setup.pixelTable = pixelTable_;
+  setup.lineTable = lineTable_;
+  setup.correction = correction_;
+  setup.gamma = gamma_;
+  // LM9820: black offsets in front-end registers 1 to 3, gains in 4 to 6.
+  for (int c = 0; c < 3; ++c) {
+    setup.frontEnd.offset[c] = frontEnd_.Get(1 + c);
+    setup.frontEnd.gain[c] = frontEnd_.Get(4 + c);
+  }
   motor_.Stop();
   setup.firstLine = carriage_.Line();
   engine_.Start(setup);

@@ -38,6 +38,8 @@ class ScannerModel {
 
   const std::vector<uint8_t>& PixelTable() const { return pixelTable_; }
   const std::vector<uint8_t>& LineTable() const { return lineTable_; }
+  const std::vector<uint8_t>& CorrectionTable() const { return correction_; }
+  const std::vector<uint8_t>& GammaTables() const { return gamma_; }
 
  private:
   void InstallImageHooks();
@@ -55,4 +57,6 @@ class ScannerModel {
   int fillSnapshot_ = 0;
   std::vector<uint8_t> pixelTable_;
   std::vector<uint8_t> lineTable_;
+  std::vector<uint8_t> correction_;
+  std::vector<uint8_t> gamma_;
 };
