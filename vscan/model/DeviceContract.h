@@ -172,7 +172,7 @@ constexpr uint8_t kWakeUpClock = 0x80;
 // Scanner controller registers reached by the register requests.
 namespace reg {
 constexpr int kImageData = 1;   // block reads of register 1 drain the line buffer
-constexpr int kIdLamp = 2;      // low 7 bits chip id, bit 7 lamp on
+constexpr int kIdLamp = 2;      // low 7 bits chip id, bit 7 lamp warm; 0 lamp off
 constexpr int kFillLow = 3;     // read: line-buffer fill level bits 0-7
 constexpr int kFillMiddle = 4;  // read: bits 8-15; write: start command
 constexpr int kFillHigh = 5;    // read: bit 0 = bit 16, bit 7 motor running; write: motor
@@ -198,7 +198,7 @@ constexpr uint8_t kQualityOn = 0x80;
 
 // The virtual scanner: a 9820-class controller, chip id 0x21, LM9820 front
 // end, contact sensor. Register 10 reads 0xA1; register 2 reads 0x21 at power
-// on and 0xA1 once the lamp is switched on.
+// on and 0xA1 once the driver marks the lamp warm (a latch: the driver writes it).
 constexpr uint8_t kChipId = 0x21;
 constexpr uint8_t kChipInfoValue = 0xA1;
 constexpr uint8_t kLampBit = 0x80;
