@@ -101,8 +101,6 @@ int CScanDevice::StopScan() { return 1; }
 int CScanDevice::GetLineOrder() { return lineOrder; }
 int CScanDevice::PrepareScan(int, int) { return 1; }
 
-// The scan geometry of the line acquisition: no scan can be set up yet.
-
 // ---- the log ----
 
 void CScanDevice::WriteLog(const char* text, int reset) {
