@@ -39,14 +39,16 @@ std::unique_ptr<PipeChannel> PipeChannel::Open(const char* pipePath) {
 
 PipeChannel::~PipeChannel() { Drop(); }
 
+// Every instance can be busy for a moment while the server makes the next
+// one: wait for one then, but not when no server listens at all.
 bool PipeChannel::Connect() {
   lastAttempt_ = GetTickCount();
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (;;) {
     pipe_ = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (pipe_ != INVALID_HANDLE_VALUE) return true;
-    if (GetLastError() != ERROR_PIPE_BUSY || !WaitNamedPipeA(path_.c_str(), kBusyWaitMs)) return false;
+    if (GetLastError() != ERROR_PIPE_BUSY || GetTickCount() - lastAttempt_ > kBusyWaitMs) return false;
+    if (!WaitNamedPipeA(path_.c_str(), 50)) Sleep(5);
   }
-  return false;
 }
 
 void PipeChannel::Drop() {

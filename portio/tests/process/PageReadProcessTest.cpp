@@ -67,11 +67,25 @@ struct Duma {
 
 using U = uint32_t;
 
+// Each scan starts from a freshly started scanner (carriage at home, as
+// the scan before left it elsewhere) and a freshly loaded library.
 class PageReadProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { page_ = WritePage(); }
+  void TearDown() override {
+    Unplug();
+    DeleteFileA(page_.c_str());
+  }
+
+  void Unplug() {
+    if (dll_ && dll_->module) dll_->Get<U (*)()>("VxD_Close")();
+    dll_.reset();
+    server_.Stop();
+  }
+  void Plug() {
+    Unplug();
     VirtualScannerProcess::Options options;
-    options.page = WritePage();
+    options.page = page_;
     ASSERT_TRUE(server_.Start(options));
     dll_ = std::make_unique<Duma>();
     ASSERT_NE(dll_->module, nullptr);
@@ -89,16 +103,16 @@ class PageReadProcessTest : public ::testing::Test {
     ASSERT_EQ(cmdWrite(reg::kPixelTable, pixels.data(), static_cast<U>(pixels.size())), pixels.size());
     ASSERT_EQ(cmdWrite(reg::kLineTable, lines.data(), static_cast<U>(lines.size())), lines.size());
   }
-  void TearDown() override {
-    if (dll_ && dll_->module) dll_->Get<U (*)()>("VxD_Close")();
-    dll_.reset();
-    server_.Stop();
-  }
 
   // One colour scan at a quality code (0: raw lines); reads with `read`
   // until it comes back short.
   template <typename Read>
-  std::vector<uint8_t> Scan(int quality, Read read) {
+  std::vector<uint8_t> Scan(int quality, Read read, const std::string& hook = "") {
+    Plug();
+    if (!dll_ || !write1_) return {};
+    if (!hook.empty()) {
+      EXPECT_EQ(VirtualScannerProcess::Control(hook), "ok");
+    }
     write1_(reg::kQuality, quality ? 0x80 | (quality - 1) : 0);
     init_(quality, kWidth, kOpticalDpi, quality - 1);
     write1_(reg::kFillMiddle, 0xA2);
@@ -116,10 +130,11 @@ class PageReadProcessTest : public ::testing::Test {
     image.resize(done);
     return image;
   }
-  std::vector<uint8_t> ScanRead(int quality) {
-    return Scan(quality, [this](uint8_t* p, int32_t n) { return readImg_(p, n, 0x8000); });
+  std::vector<uint8_t> ScanRead(int quality, const std::string& hook = "") {
+    return Scan(quality, [this](uint8_t* p, int32_t n) { return readImg_(p, n, 0x8000); }, hook);
   }
 
+  std::string page_;
   VirtualScannerProcess server_;
   std::unique_ptr<Duma> dll_;
   U (*write1_)(U, U) = nullptr;
@@ -142,8 +157,8 @@ TEST_F(PageReadProcessTest, CompressedLinesDecodeToTheRawLines) {
 
 TEST_F(PageReadProcessTest, TheImportReadDeliversTheRawLines) {
   const std::vector<uint8_t> raw = ScanRead(0);
-  auto import = dll_->Get<U (*)(U, int32_t, U, U, U, U, U)>("VxDReadForImp_Scan");
   const std::vector<uint8_t> imported = Scan(0, [&](uint8_t* p, int32_t n) {
+    auto import = dll_->Get<U (*)(U, int32_t, U, U, U, U, U)>("VxDReadForImp_Scan");
     U done = 0;
     for (U got = 1; got > 0 && done < static_cast<U>(n); done += got)
       got = import(static_cast<U>(reinterpret_cast<uintptr_t>(p + done)), n - static_cast<int32_t>(done), 0, 0,
@@ -155,8 +170,7 @@ TEST_F(PageReadProcessTest, TheImportReadDeliversTheRawLines) {
 
 TEST_F(PageReadProcessTest, ShortReadsOnlyDelayTheDecodedLines) {
   const std::vector<uint8_t> raw = ScanRead(0);
-  ASSERT_EQ(VirtualScannerProcess::Control("short-reads 50 7"), "ok");
-  EXPECT_EQ(ScanRead(1), raw);
+  EXPECT_EQ(ScanRead(1, "short-reads 50 7"), raw);
 }
 
 }  // namespace
