@@ -227,7 +227,7 @@ int CScanDevice9800::ResetScanner(int hot, int force) {
       port.CmdWrite1(3, 0);
       // When the lamp will be warm; the calibration waits for it.
       char text[16];
-      std::snprintf(text, sizeof text, "%lu", (unsigned long)(clock.Now() + uint32_t(caps.WarmUpTime) * 1000u));
+      std::snprintf(text, sizeof text, "%lu", (unsigned long)(clock.Now() + uint32_t(std::max<int>(0, caps.WarmUpTime)) * 1000u));
       Model().Write(tmmax, text);
     }
     port.CmdWrite1(4, 0x20);

@@ -215,7 +215,7 @@ int CScanDevice9800::MotorMoveToHomeSensor(int lines, int back, int) {
 }
 
 int CScanDevice9800::IsCarriageLocked() {
-  const int n = Model().Int(ModelKeys::HomeOverNLine, 60);
+  const int n = std::clamp(Model().Int(ModelKeys::HomeOverNLine, 60), 1, kMaxAutoSteps / 2);
   if (MotorIsBusy(-1)) {
     SetError(kErrMotorNotReady);
     return kCarriageUnknown;
