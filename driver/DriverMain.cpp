@@ -1,19 +1,21 @@
 #include <windows.h>
 
 #include "CPortProto.h"
+#include "DriverApp.h"
 #include "DriverLineReader.h"
 #include "PortLibrary.h"
 
-// Loading binds the port library (the driver refuses to load without one)
-// and makes the driver's line reader; unloading hands the USB bridge back
-// and frees the port library.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+// Loading binds the port library (the driver refuses to load without one),
+// makes the driver's line reader and starts the application; unloading ends
+// the application, hands the USB bridge back and frees the port library.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
       if (!LoadPortLibrary()) return FALSE;
       TheLineReader();
-      return TRUE;
+      return StartDriverApp(instance) ? TRUE : FALSE;
     case DLL_PROCESS_DETACH:
+      StopDriverApp();
       ThePortProto().ReleaseBridge();
       FreePortLibrary();
       return TRUE;
