@@ -7,6 +7,7 @@
 
 #include "CarriageCommands.h"
 #include "DeviceRequestHandler.h"
+#include "ScanCommands.h"
 #include "ScannerModel.h"
 
 namespace {
@@ -79,6 +80,7 @@ ControlCommands::ControlCommands(ScannerModel& model, DeviceRequestHandler& hand
     return s.str();
   });
   AddCarriageCommands(*this, model);
+  AddScanCommands(*this, model);
 }
 
 void ControlCommands::Add(const std::string& name, Action action) { actions_[name] = std::move(action); }
