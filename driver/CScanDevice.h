@@ -157,6 +157,7 @@ class CScanDevice {
   void TryLineSequential();
   int SlowSteps();
   bool BuildScanMasks(int x0);
+  int SequentialLeadLines() const;
   int AllocScanBuffer();
   int ScanInit2();
   int ReadRealigned(uint8_t* buffer, int lines);

@@ -104,7 +104,7 @@ bool CScanDevice::BuildScanMasks(int x0) {
   const int slow = SlowSteps();
   const int z = scan.motorDpi / opt * std::max<int>(caps.RGBLineDiff, 0);
   const int tableRoom = int(lineBuffer.size()) - int(lineTable);
-  const int need = slow + scan.lines + 2 * z + 11;
+  const int need = slow + scan.lines + std::max(2 * z + 11, SequentialLeadLines() + 5);
   if (slow < 0 || lineBuffer.empty() || need > tableRoom || need > 0xFFFF || opticalPixel0 < 0 ||
       opticalPixel0 >= opticalWPixel)
     return false;
@@ -127,11 +127,20 @@ bool CScanDevice::BuildScanMasks(int x0) {
                                                  uint16_t(before + 2 * z + 5), 0, uint16_t(before + 2 * z + 1), 0);
     scan.colourDelay = int16_t((scan.rawLines - scan.lines) / 2);
   } else if (colourMode == -1) {
+    const int lead = SequentialLeadLines();
     scan.rawLines = CScalingTable::GetScalingBit(lines + slow, uint16_t(scan.motorDpi), target,
-                                                 uint16_t(before + 11), 0, uint16_t(before + 6), 0);
+                                                 uint16_t(before + lead + 5), 0, uint16_t(before + lead), 0);
     scan.colourDelay = 1;
   }
   return scan.lines > 0 && scan.width > 0;
+}
+
+// Motor lines beyond the window that a line-sequential scan takes: the
+// realignment's two start-up lines of three colours each, six lines kept at
+// the image's rate (six motor lines only when every line is kept).
+int CScanDevice::SequentialLeadLines() const {
+  const int kept = std::min(scan.motorDpi, scan.yScanDpi);
+  return kept > 0 ? (6 * scan.motorDpi + kept - 1) / kept : 6;
 }
 
 // The scan buffer of the software colour realignment: line-sequential
@@ -307,7 +316,7 @@ int CScanDevice9800::StartScan(int channelSwitch, int motorSwitch, int startOpti
   const int slow = SlowSteps();
   const bool lineSequential = colourMode == -1;
   const int count = lineSequential
-                        ? scan.yEnd - scan.yStart + slow + 6
+                        ? scan.yEnd - scan.yStart + slow + SequentialLeadLines()
                         : slow + scan.yEnd + 2 * (scan.motorDpi / caps.OpticalDPI[0]) * caps.RGBLineDiff - scan.yStart;
   const int tableRoom = int(lineBuffer.size()) - int(lineTable);
   if (count < 0 || count + 5 > tableRoom) return 0;

@@ -107,13 +107,12 @@ bool ChooseStartBytes(int colourMode, int imgChannel, int channelSwitch, int mot
 void FillLineTable(uint8_t* table, int size, int count, int slow, bool lineSequential, bool lineOrder,
                    int channelBits) {
   if (lineSequential) {
-    for (int i = 0; i < std::min(count, size); ++i) {
-      if (!table[i]) continue;
-      const int r = (i - slow) % 3;
-      if (r == 0) table[i] = lineOrder ? 1 : 4;
-      else if (r == 1) table[i] = 2;
-      else if (r == 2) table[i] = lineOrder ? 4 : 1;
-    }
+    // The kept lines take the colours in turn, however many steps lie
+    // between them: a mask at half the motor's rate keeps every other entry.
+    const uint8_t colours[3] = {uint8_t(lineOrder ? 1 : 4), 2, uint8_t(lineOrder ? 4 : 1)};
+    int kept = 0;
+    for (int i = std::max(slow, 0); i < std::min(count, size); ++i)
+      if (table[i]) table[i] = colours[kept++ % 3];
   } else {
     for (int i = 0; i <= count && i < size; ++i)
       if (table[i]) table[i] = uint8_t(channelBits);

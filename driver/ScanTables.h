@@ -51,8 +51,8 @@ bool ChooseStartBytes(int colourMode, int imgChannel, int channelSwitch, int mot
                       bool forward, bool fullStep, StartBytes& bytes);
 
 // Turns the 0/1 line mask of `size` entries into channel bits. Line
-// -sequential colour: entries from slow on take red, green, blue in turn
-// (blue first with lineOrder); other modes: every marked entry up to count
+// -sequential colour: the marked entries from slow on take red, green, blue
+// in turn (blue first with lineOrder); other modes: every marked entry up to count
 // takes channelBits. Zero entries from count + 4 down to the last line
 // become 0x80. count is the table count handed to the scan.
 void FillLineTable(uint8_t* table, int size, int count, int slow, bool lineSequential, bool lineOrder,

@@ -123,6 +123,10 @@ TEST(ScanTablesTest, LineTableTakesChannelBitsAndEndEntries) {
   seq = {0, 1, 1, 1, 0, 0, 0, 0};
   ScanTables::FillLineTable(seq.data(), int(seq.size()), 4, 1, true, true, 7);
   EXPECT_EQ(seq, (std::vector<uint8_t>{0, 1, 2, 4, 0x80, 0x80, 0x80, 0x80}));
+  // A mask at half the motor's rate: the colours follow the kept lines.
+  seq = {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0};
+  ScanTables::FillLineTable(seq.data(), int(seq.size()), 9, 1, true, false, 7);
+  EXPECT_EQ(seq, (std::vector<uint8_t>{0, 0, 4, 0, 2, 0, 1, 0, 4, 0x80, 0x80, 0x80, 0x80, 0x80}));
 }
 
 TEST(ScanTablesTest, ReadWaits) {
