@@ -485,8 +485,11 @@ int DeviceRequestHandler::ReadImage(uint8_t* buffer, int length, uint32_t, User&
 // image buffer and the stop, as the driver's own register-level form does.
 uint32_t DeviceRequestHandler::WaveTest(const Request& request, const Record& r, bool ns, std::vector<uint8_t>& out) {
   const bool packed = !ns && r.Size() == 37;
-  auto arg = [&](int n) -> uint32_t {  // the n-th argument (1-based) of the request
-    if (ns || !packed || n <= 6) return r.U32(4 * (n - 1));
+  // The n-th argument (1-based) in the numbering of the 9800 form; the NS
+  // form has the resolution as its second word, so its words lie one further on.
+  auto arg = [&](int n) -> uint32_t {
+    if (ns) return n == 1 ? r.U32(0) : r.U32(4 * n);
+    if (!packed || n <= 6) return r.U32(4 * (n - 1));
     if (n <= 12) return r.U8(24 + (n - 7));
     return n == 13 ? r.U32(30) : n == 14 ? r.U8(34) : r.U16(35);
   };
