@@ -26,6 +26,24 @@ void FillTable(uint8_t* table, int skip, int lines, int bits) {
   std::memset(table + skip + lines, kTableEnd, 5);
 }
 
+// The home-edge picture: span rows for the lines read (count of them
+// there), then two rows stretched across the width: the profile, and its
+// largest rise and fall marked white.
+std::vector<uint8_t> HomeEdgePicture(const std::vector<uint8_t>& lines, int count, int span, int width,
+                                     const std::vector<int>& profile, const CalibrationMath::HomeEdge& edge) {
+  std::vector<uint8_t> picture(size_t(span + 2) * size_t(width), 0);
+  std::copy(lines.begin(), lines.begin() + size_t(count) * size_t(width), picture.begin());
+  uint8_t* profileRow = &picture[size_t(span) * size_t(width)];
+  uint8_t* edgeRow = profileRow + width;
+  const int n = int(profile.size());
+  for (int x = 0; x < width && n > 0; ++x) {
+    const int i = int(int64_t(x) * n / width);
+    profileRow[x] = uint8_t(std::clamp(profile[size_t(i)], 0, 255));
+    edgeRow[x] = (edge.risen && i == edge.rise) || (edge.fallen && i == edge.fall) ? 255 : 0;
+  }
+  return picture;
+}
+
 }  // namespace
 
 // Debug pictures go beside the INI file in use; one that cannot be written
@@ -306,7 +324,7 @@ int CScanDevice9800::MeasureHomeEdge(int lines, int start, int end, int offset) 
       default: result = -1 + offset + s; break;
     }
   }
-  std::vector<uint8_t> picture(data.begin(), data.begin() + size_t(std::min(got, span + 2)) * size_t(w));
-  WriteDebugPicture("homepos.bmp", picture.data(), w, int(picture.size() / size_t(w)), caps.OpticalDPI[0]);
+  const std::vector<uint8_t> picture = HomeEdgePicture(data, std::min(got, span), span, w, profile, edge);
+  WriteDebugPicture("homepos.bmp", picture.data(), w, span + 2, caps.OpticalDPI[0]);
   return int16_t(result);
 }
