@@ -49,7 +49,7 @@ class FakeBridgeDevice : public BridgeDeviceIo {
   int wakeUps = 0;
   uint8_t mode = 0x02;
 
-  // Helpers over the record of calls.
+  // Views of the record of calls.
   std::vector<Call> CallsOf(uint32_t code) const;
   // Values written to a bridge register, in order.
   std::vector<uint8_t> WritesTo(int bridgeRegister) const;
