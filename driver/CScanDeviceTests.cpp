@@ -133,7 +133,9 @@ int CScanDevice9820::WaveTest(uint8_t* buffer, const ScanParamBlock* block, int 
 void CScanDevice9820::PreWaveTest(int keyPixels, const ScanParamBlock* block) {
   const ModelIni model = Model();
   const int waveDpi = model.Int(ScanKeys::WaveTestDPI);
-  if (waveDpi <= 0 || keyPixels <= 0) return;
+  // The six fields' samples are one line of the key wave tests: more than
+  // the sensor line holds cannot be marked.
+  if (waveDpi <= 0 || keyPixels <= 0 || 6 * keyPixels > opticalWPixel) return;
   keys.waveDpi = int16_t(waveDpi);
   keys.keyPixels = int16_t(keyPixels);
   const double r = double(caps.OpticalDPI[0]) / waveDpi;
@@ -177,8 +179,8 @@ void CScanDevice9820::PreWaveTest(int keyPixels, const ScanParamBlock* block) {
   port.CmdWrite1(25, kept25 | 1);
 }
 
-// Six key fields of keyPixels samples each: the caller's buffer must hold
-// them all, so that lines beyond what it holds are refused.
+// Reads lines x 6 x keyPixels bytes: the counts the caller gave here and to
+// PreWaveTest, by which it sizes its buffer (the export has no buffer size).
 int CScanDevice9820::KeyWaveTest(uint8_t* buffer, const ScanParamBlock* block, int lines) {
   if (keys.keyTable.empty() || lines <= 0 || size_t(lines) + 5 > lineBuffer.size() - lineTable) return 0;
   const int n = 6 * keys.keyPixels;
