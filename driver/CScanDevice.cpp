@@ -1,14 +1,13 @@
 #include "CScanDevice.h"
 
+#include "LogTexts.h"
+
 #include <algorithm>
 #include <cstdio>
 
 int32_t CScanDevice::logLine = 0;
 
 namespace {
-
-const char kLogBusy[] = "Cmd_Open()::LPT Busy\r\n";
-const char kLogOpenFail[] = "Cmd_Open()::Fail\r\n";
 
 // The INI path with its extension replaced by ".log".
 std::string LogFileOf(const std::string& iniPath) {
@@ -125,10 +124,10 @@ CScanDevice::PortHold::PortHold(CScanDevice& device) : device_(device), held_(de
   if (held_) return;
   if (device_.port.GetErrCode() == kErrPortBusy) {
     device_.SetError(kErrPortBusy);
-    device_.WriteLog(kLogBusy, 0);
+    device_.WriteLog(LogTexts::kPortBusy, 0);
   } else {
     device_.SetError(kErrNoScanner);
-    device_.WriteLog(kLogOpenFail, 0);
+    device_.WriteLog(LogTexts::kOpenFailed, 0);
   }
 }
 

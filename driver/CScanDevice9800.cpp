@@ -2,15 +2,13 @@
 
 #include "../vscan/model/DeviceContract.h"
 #include "AllocZeroed.h"
+#include "LogTexts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-const char kLogNoScanner[] = "IsScannerOn()::No Scanner\r\n";
-const char kLogNotInList[] = "ConnectScanner()::Scanner not in INI List\r\n";
 
 constexpr uint32_t kProbeTimeOutMs = 50;
 constexpr uint32_t kTimeOutMs = 2000;
@@ -65,7 +63,7 @@ int CScanDevice9800::IsScannerOn(int mode, int base) {
     return 1;
   }
   SetError(kErrNoScanner);
-  WriteLog(kLogNoScanner, 0);
+  WriteLog(LogTexts::kNoScanner, 0);
   return 0;
 }
 
@@ -119,7 +117,7 @@ int CScanDevice9800::ConnectScanner(int force) {
   std::memcpy(caps.ModelName, name.data(), std::min(name.size(), kModelNameChars));
   port.SetPrinterCheck(name == kPrinterSharingModel);
   if (name.empty()) {
-    WriteLog(kLogNotInList, 0);
+    WriteLog(LogTexts::kNotInList, 0);
     return 0;
   }
 

@@ -3,13 +3,12 @@
 #include "CScanDevice9800.h"
 
 #include "AllocZeroed.h"
+#include "LogTexts.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-const char kLogNoMemory[] = "InitLM9800()::No memory\r\n";
 
 // Front-end registers 0 to 7 per sensor type.
 const int16_t kLM9801Lists[4][8] = {
@@ -33,7 +32,7 @@ int CScanDevice9800::InitLM9800(int hot) {
   if (!hold.Held()) return 0;
   const int count = hot ? 5 : 8;  // a warm front end keeps its offsets and gain
   for (int reg = 0; reg < count; ++reg) port.Cmd2Write(0, reg, list[reg]);
-  if (!hot && !ClearPixelTable(size_t(std::max(0, 3 * caps.WindowRight[0])), kLogNoMemory)) return 0;
+  if (!hot && !ClearPixelTable(size_t(std::max(0, 3 * caps.WindowRight[0])), LogTexts::kLM9800NoMemory)) return 0;
   return 1;
 }
 

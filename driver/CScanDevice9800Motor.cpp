@@ -3,14 +3,13 @@
 // by single steps, the transport-lock test and the virtual-key position.
 #include "CScanDevice9800.h"
 
+#include "LogTexts.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 namespace {
-
-const char kLogMoveBusy[] = "MotorMove():: motor ready";
-const char kLogHomeBusy[] = "MotorMoveToHomeSensor():: motor ready";
 
 constexpr uint8_t kBusy = 0x80;     // register 5 read; register 5 write: step pulse
 constexpr uint8_t kHome = 0x80;     // register 9 read
@@ -132,7 +131,7 @@ int CScanDevice9800::MotorMove(int lines, int autoMove, int half, int speed, int
     const int busy = wait ? MotorIsBusy(-1) : port.MotorIsBusy(10);
     if (busy) {
       SetError(kErrMotorNotReady);
-      WriteLog(kLogMoveBusy, 0);
+      WriteLog(LogTexts::kMoveMotorBusy, 0);
       return 0;
     }
   }
@@ -198,7 +197,7 @@ int CScanDevice9800::StepToSensor(int steps) {
 int CScanDevice9800::MotorMoveToHomeSensor(int lines, int back, int) {
   if (MotorIsBusy(-1)) {
     SetError(kErrMotorNotReady);
-    WriteLog(kLogHomeBusy, 0);
+    WriteLog(LogTexts::kHomeMotorBusy, 0);
     return 0;
   }
   PortHold hold(*this);

@@ -5,16 +5,10 @@
 
 #include "AllocZeroed.h"
 #include "CGammaFilter.h"
+#include "LogTexts.h"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-const char kLogLM9820NoMemory[] = "InitNS8=9820()::No memory\r\n";
-const char kLogWF8143NoMemory[] = "InitWF8143()::No memory\r\n";
-
-}  // namespace
 
 int CScanDevice9820::InitChip(int hot, int stored) { return frontEnd ? InitLM9820(hot, stored) : InitWF8143(hot); }
 
@@ -42,7 +36,7 @@ int CScanDevice9820::InitLM9820(int hot, int stored) {
   port.Cmd2Write(0, 7, v[7]);
   if (hot) return 1;
   DownloadHwGamma(1);
-  return ClearPixelTable(size_t(std::max<int>(0, 3 * opticalWPixel)), kLogLM9820NoMemory) ? 1 : 0;
+  return ClearPixelTable(size_t(std::max<int>(0, 3 * opticalWPixel)), LogTexts::kLM9820NoMemory) ? 1 : 0;
 }
 
 // Of the twenty list values, 2 to 4 go to front-end registers 1 to 3, 6 to
@@ -64,7 +58,7 @@ int CScanDevice9820::InitWF8143(int hot) {
   port.Cmd2Write(0, 39, v[13]);
   if (hot) return 1;
   DownloadHwGamma(1);
-  return ClearPixelTable(size_t(std::max<int>(0, 3 * opticalWPixel)), kLogWF8143NoMemory) ? 1 : 0;
+  return ClearPixelTable(size_t(std::max<int>(0, 3 * opticalWPixel)), LogTexts::kWF8143NoMemory) ? 1 : 0;
 }
 
 int CScanDevice9820::WriteGainOffset() {

@@ -7,16 +7,13 @@
 #include "CImgFunc.h"
 #include "CRotate.h"
 #include "CScalingTable.h"
-#include "ScanKeys.h"
+#include "LogTexts.h"
 #include "ScanTables.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-const char kLogBusy[] = "Cmd_Open()::LPT Busy\r\n";
-const char kLogOpenFail[] = "Cmd_Open()::Fail\r\n";
 
 bool ValidSource(int attachment) { return attachment >= 0 && attachment < kAttachmentCount; }
 
@@ -59,7 +56,7 @@ int CScanDevice9820::GetLineOrder() {
 
 int CScanDevice::SlowSteps() {
   int16_t slow[2] = {6, 6};
-  Model().Numbers(ScanKeys::MotorSlowNStep, slow, 2);
+  Model().Numbers(ModelKeys::MotorSlowNStepScan, slow, 2);
   return colourMode == 0 ? slow[0] : slow[1];
 }
 
@@ -151,7 +148,7 @@ int CScanDevice::AllocScanBuffer() {
   if (!scan.realign) return 1;
   const int d = scan.colourDelay;
   const auto kind = colourMode == -1 && lineOrder ? ColourRealign::Kind::kB : ColourRealign::Kind::kA;
-  const int dnLine = Model().Int(ScanKeys::DNLine);
+  const int dnLine = Model().Int(ModelKeys::DNLine);
   const bool shift = colourMode == 0 && int(1.2 * param.Resolution) > caps.OpticalDPI[0] && dnLine != 0;
   bool ok = scan.rings.Reset(kind, colourMode == 0 && lineOrder, scan.width, d);
   if (ok) {
@@ -180,7 +177,7 @@ void CScanDevice::FreeScanBuffer() {
 // ---- the scan ----
 
 int CScanDevice::ScanInit(const ScanParamBlock* block, CDib* bitmap, int32_t* bottomUp) {
-  WriteLog("ScanInit()::start", 0);
+  WriteLog(LogTexts::kScanInitStart, 0);
   std::memcpy(&param, block, sizeof param);
   if (!ValidSource(param.Attachment) || param.Resolution <= 0) return 0;
   const float span = param.Right - param.Left;
@@ -193,7 +190,7 @@ int CScanDevice::ScanInit(const ScanParamBlock* block, CDib* bitmap, int32_t* bo
   if (!SetupScan(bitmap)) return 0;
   scan.forward = 1;
   *bottomUp = 1;
-  WriteLog("ScanInit()::return", 0);
+  WriteLog(LogTexts::kScanInitReturn, 0);
   return 1;
 }
 
@@ -220,12 +217,12 @@ int CScanDevice::ScanInit2() {
     ok = MotorMoveHome(param.Attachment, 0, 1) && MotorMoveTo(target, 1, 0, motorSpeed, 1);
   }
   ok = ok && StartScan(param.ChannelSwitch, param.MotorSwitch, param.StartOption);
-  WriteLog("ScanInit2()::return", 0);
+  WriteLog(LogTexts::kScanInit2Return, 0);
   return ok;
 }
 
 int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
-  WriteLog("ScanImgBlock()::start", 0);
+  WriteLog(LogTexts::kScanBlockStart, 0);
   if (scan.linesDone >= scan.lines || lines <= 0) return 0;
   if (!scan.started) {
     scan.started = true;
@@ -247,7 +244,7 @@ int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
   }
   if (got > 0 && scan.mirrored)
     CRotate::HFlip(buffer, uint16_t(scan.bitsPerPixel), got, scan.stride, scan.lineBytes);
-  WriteLog("ScanImgBlock()::return", 0);
+  WriteLog(LogTexts::kScanBlockReturn, 0);
   return got;
 }
 
@@ -291,7 +288,7 @@ bool CScanDevice::OpenScanPort() {
   if (port.Open()) return scan.portHeld = true;
   const bool busy = port.GetErrCode() == kErrPortBusy;
   SetError(busy ? kErrPortBusy : kErrNoScanner);
-  WriteLog(busy ? kLogBusy : kLogOpenFail, 0);
+  WriteLog(busy ? LogTexts::kPortBusy : LogTexts::kOpenFailed, 0);
   return false;
 }
 
@@ -300,8 +297,8 @@ bool CScanDevice::OpenScanPort() {
 // number repeating the one before.
 void CScanDevice::MotorCodes(int kind, int& back, int& forward) {
   int16_t codes[2][4] = {};
-  const int found[2] = {Model().Numbers(ScanKeys::MotorBkCodes, codes[0], 4),
-                        Model().Numbers(ScanKeys::MotorFwCodes, codes[1], 4)};
+  const int found[2] = {Model().Numbers(ModelKeys::MotorBkCode, codes[0], 4),
+                        Model().Numbers(ModelKeys::MotorFwCode, codes[1], 4)};
   for (int list = 0; list < 2; ++list)
     for (int i = std::max(found[list], 1); i < 3; ++i) codes[list][i] = codes[list][i - 1];
   back = codes[0][kind];
@@ -326,7 +323,7 @@ int CScanDevice9800::StartScan(int channelSwitch, int motorSwitch, int startOpti
   std::memcpy(exposure, param.Exposure, sizeof exposure);
   if (colourMode == 1) {
     const int channel = std::clamp<int>(param.ImgChannel, 0, 3);
-    std::fill(exposure, exposure + 4, int16_t(Model().Int(ScanKeys::GrayExposure, param.Exposure[channel])));
+    std::fill(exposure, exposure + 4, int16_t(Model().Int(ModelKeys::GrayExposure, param.Exposure[channel])));
   }
   if (!OpenScanPort()) return 0;
   int back = 0, forward = 0;
@@ -410,7 +407,7 @@ int CScanDevice9800::StopScan() {
 int CScanDevice9800::ADFIsPaperReady(int16_t* a, int16_t* b) {
   *a = *b = 0;
   const int width = caps.WindowRight[0];
-  if (!MotorMoveTo(Model().Int(ScanKeys::AutoPreviewPos), 1, 0, motorSpeed, 1) || width <= 0) return 0;
+  if (!MotorMoveTo(Model().Int(ModelKeys::AutoPreviewPos), 1, 0, motorSpeed, 1) || width <= 0) return 0;
   // The wave-test line has three planes of OpticalWPixel bytes; the buffer
   // holds it whole, whatever WindowRight says.
   const int planeBytes = opticalWPixel;
@@ -421,7 +418,7 @@ int CScanDevice9800::ADFIsPaperReady(int16_t* a, int16_t* b) {
   block.Resolution = caps.OpticalDPI[0];
   std::copy(caps.CalibExposure, caps.CalibExposure + 4, block.Exposure);
   WaveTest(line.data(), &block, 1);
-  const int black = Model().Int(ScanKeys::AutoPreviewBlack);
+  const int black = Model().Int(ModelKeys::AutoPreviewBlack);
   int count = 0;
   for (int x = 0; x < std::min(width, planeBytes); ++x)
     if (line[size_t(x)] > black || line[size_t(planeBytes + x)] > black || line[size_t(2 * planeBytes + x)] > black)

@@ -5,7 +5,6 @@
 
 #include "CDib.h"
 #include "CalibrationMath.h"
-#include "ScanKeys.h"
 #include "StdioImageFile.h"
 
 #include <algorithm>
@@ -128,7 +127,7 @@ int CScanDevice9800::Calibrate(const int16_t* exposure, int source, int chipOnly
 // cold reset, but never longer than WarmUpTime from now: a tmmax written
 // before the system restarted may lie far ahead of this tick count.
 void CScanDevice::WaitForLamp() {
-  const std::string text = Model().Text(ScanKeys::tmmax, "", 20);
+  const std::string text = Model().Text(ModelKeys::tmmax, "", 20);
   const uint32_t end = uint32_t(std::strtoul(text.c_str(), nullptr, 10));
   if (end == 0) return;
   const uint32_t now = clock.Now();
@@ -175,7 +174,7 @@ int CScanDevice9820::CalibrateGain(const int16_t* exposure, const int16_t* refWh
   hwPga = 1;
   char text[40];
   std::snprintf(text, sizeof text, "%i %i %i", gain[0], gain[1], gain[2]);
-  Model().Write(ScanKeys::VGA, text);
+  Model().Write(ModelKeys::VGA.name, text);
   return 1;
 }
 
@@ -253,7 +252,7 @@ int CScanDevice9820::CalibrateBkOffset(const int16_t* exposure, uint8_t* buffer,
   for (int k = 0; k < 3; ++k) blackOffset[k] = int16_t(channels[k].code);
   char text[40];
   std::snprintf(text, sizeof text, "%i %i %i", blackOffset[0], blackOffset[1], blackOffset[2]);
-  Model().Write(ScanKeys::BkOffset, text);
+  Model().Write(ModelKeys::BkOffset.name, text);
   return changedAtAll ? 1 : 0;
 }
 
@@ -261,12 +260,12 @@ int CScanDevice9820::CalibrateBkOffset(const int16_t* exposure, uint8_t* buffer,
 
 int CScanDevice9800::MotorAutoLER() {
   const ModelIni model = Model();
-  const int n = model.Int(ScanKeys::LERnline);
+  const int n = model.Int(ModelKeys::LERnline);
   if (n == 0) return 1;
-  const int p = MeasureHomeEdge(n, model.Int(ScanKeys::LERbkpos), model.Int(ScanKeys::LERwtpos),
-                                model.Int(ScanKeys::LERpos));
-  if (std::abs(caps.MotorRearHome[1] + p) < model.Int(ScanKeys::LERmaxerr)) {
-    model.WriteInt(ScanKeys::LERhomepos, p);
+  const int p = MeasureHomeEdge(n, model.Int(ModelKeys::LERbkpos), model.Int(ModelKeys::LERwtpos),
+                                model.Int(ModelKeys::LERpos));
+  if (std::abs(caps.MotorRearHome[1] + p) < model.Int(ModelKeys::LERmaxerr)) {
+    model.WriteInt(ModelKeys::LERhomepos.name, p);
     caps.MotorFrontHome[1] = int16_t(-p);
   }
   return 1;
@@ -307,7 +306,7 @@ int CScanDevice9800::MeasureHomeEdge(int lines, int start, int end, int offset) 
     for (int x = 0; x < w; ++x) sum += data[i * size_t(w) + size_t(x)];
     profile[i] = int(double(sum) / w + 0.5);
   }
-  const CalibrationMath::HomeEdge edge = CalibrationMath::FindHomeEdge(profile, model.Int(ScanKeys::LERCover));
+  const CalibrationMath::HomeEdge edge = CalibrationMath::FindHomeEdge(profile, model.Int(ModelKeys::LERCover));
   const int r = edge.rise, f = edge.fall;
   int result = -1;
   if (chipId == 2 || chipId == 10 || caps.AdcBits == 10) {
@@ -317,7 +316,7 @@ int CScanDevice9800::MeasureHomeEdge(int lines, int start, int end, int offset) 
   } else if (std::abs(r - f) <= 30) {
     result = offset + s + (r + f) / 2;
   } else {
-    switch (model.Int(ScanKeys::LERSSlope)) {
+    switch (model.Int(ModelKeys::LERSSlope)) {
       case -1: result = f + offset + s; break;
       case 1: result = r + offset + s; break;
       case 0: result = (edge.fallSize < edge.riseSize - 4 ? r : f) + offset + s; break;

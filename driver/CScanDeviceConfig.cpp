@@ -2,12 +2,12 @@
 // from OpticalDPI to OpticalPixel0, read into the capability record.
 #include "CScanDevice.h"
 
+#include "LogTexts.h"
+
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-const char kLogBadOptics[] = "LoadConfig()::Bad OpticalDPI or MotorDPI\r\n";
 
 int16_t To16(int value) { return int16_t(std::clamp(value, int(INT16_MIN), int(INT16_MAX))); }
 
@@ -34,7 +34,7 @@ int CScanDevice::LoadConfig() {
   // Every pixel position and motor line is divided by these two.
   if (caps.OpticalDPI[0] <= 0 || caps.MotorDPI[0] <= 0) {
     SetError(kErrNoScanner);
-    WriteLog(kLogBadOptics, 0);
+    WriteLog(LogTexts::kBadOptics, 0);
     return 0;
   }
   ReadList(ini, PreviewDPI, caps.PreviewDPI);

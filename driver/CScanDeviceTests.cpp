@@ -4,7 +4,6 @@
 #include "CScanDevice9820.h"
 
 #include "CDib.h"
-#include "ScanKeys.h"
 #include "ScanTables.h"
 #include "WaveTestMemory.h"
 
@@ -132,7 +131,7 @@ int CScanDevice9820::WaveTest(uint8_t* buffer, const ScanParamBlock* block, int 
 
 void CScanDevice9820::PreWaveTest(int keyPixels, const ScanParamBlock* block) {
   const ModelIni model = Model();
-  const int waveDpi = model.Int(ScanKeys::WaveTestDPI);
+  const int waveDpi = model.Int(ModelKeys::WaveTestDPI);
   // The six fields' samples are one line of the key wave tests: more than
   // the sensor line holds cannot be marked.
   if (waveDpi <= 0 || keyPixels <= 0 || 6 * keyPixels > opticalWPixel) return;
@@ -141,7 +140,7 @@ void CScanDevice9820::PreWaveTest(int keyPixels, const ScanParamBlock* block) {
   const double r = double(caps.OpticalDPI[0]) / waveDpi;
   keys.keyStep = int16_t(std::max(caps.OpticalDPI[0] / waveDpi, 1));
   int16_t centres[6] = {279, 422, 573, 714, 867, 1003};
-  model.Numbers(ScanKeys::VKeyCenter, centres, 6);
+  model.Numbers(ModelKeys::VKeyCenter, centres, 6);
   for (int k = 0; k < 6; ++k) keys.keyStart[k] = int16_t((centres[k] - keyPixels / 2) * r);
   if (keys.keyTable.empty()) {
     try {

@@ -20,8 +20,13 @@ constexpr ListKey PreviewDPI{"PreviewDPI", "50 50 50 50 50"};
 constexpr IntKey ScanDPImax{"ScanDPImax", 300};
 constexpr IntKey ScanDPImin{"ScanDPImin", 50};
 constexpr IntKey ScanDPIinc{"ScanDPIinc", 1};
+// MotorSlowNStep: the capability record takes its first number (default 1);
+// the scanning path reads two, for colour and for the other modes.
 constexpr ListKey MotorSlowNStep{"MotorSlowNStep", "1"};
-constexpr ListKey MotorBkCode{"MotorBkCode", "0"};
+constexpr ListKey MotorSlowNStepScan{"MotorSlowNStep", "6 6"};
+// Motor codes of colour, gray and line-sequential colour, line art; the
+// capability record keeps the first back code.
+constexpr ListKey MotorBkCode{"MotorBkCode", "0 0 0 0"};
 constexpr ListKey MotorFwCode{"MotorFwCode", "0 0 0 0"};
 constexpr ListKey MotorFrontHome{"MotorFrontHome", "1 -150"};
 constexpr ListKey MotorRearHome{"MotorRearHome", "0 0"};
@@ -52,6 +57,24 @@ constexpr IntKey RGBLineDiff{"RGBLineDiff", -1};  // -1: keep the chip's value
 constexpr IntKey WaitNByte{"WaitNByte", 64};
 constexpr ListKey MotorMaxSpeed{"MotorMaxSpeed", "0 100"};
 
+// Line acquisition.
+constexpr char GrayExposure[] = "GrayExposure";  // default: the request's exposure of its channel
+constexpr IntKey DNLine{"DNLine", 0};
+constexpr IntKey AutoPreviewPos{"AutoPreviewPos", 30};
+constexpr IntKey AutoPreviewBlack{"AutoPreviewBlack", 60};
+
+// The home-edge measurement (MotorAutoLER).
+constexpr IntKey LERbkpos{"LERbkpos", 15};
+constexpr IntKey LERwtpos{"LERwtpos", 100};
+constexpr IntKey LERpos{"LERpos", 156};
+constexpr IntKey LERmaxerr{"LERmaxerr", 100};
+constexpr IntKey LERCover{"LERCover", 150};
+constexpr IntKey LERSSlope{"LERSSlope", 0};
+
+// The optical keys' wave tests.
+constexpr IntKey WaveTestDPI{"WaveTestDPI", 150};
+constexpr ListKey VKeyCenter{"VKeyCenter", "279 422 573 714 867 1003"};
+
 // Written by the reset: when the lamp will be warm, and the black calibration switch.
 constexpr char tmmax[] = "tmmax";
 constexpr IntKey CheckLock{"CheckLock", 0};
@@ -74,6 +97,7 @@ constexpr const char* LM9820REG[4] = {"LM9820REG0", "LM9820REG1", "LM9820REG2", 
 constexpr const char* WF8143REG[4] = {"WF8143REG0", "WF8143REG1", "WF8143REG2", "WF8143REG3"};
 constexpr size_t kLM9801Chars = 30;
 constexpr size_t kWF8143Chars = 80;
+// Written by the calibration: black offsets and gains, red, green, blue.
 constexpr ListKey BkOffset{"BkOffset", ""};
 constexpr ListKey VGA{"VGA", ""};
 constexpr ListKey HwGamma[3] = {{"HwGamma1", "0 0 0 0 0"}, {"HwGamma2", "0 0 0 0 0"}, {"HwGamma3", "0 0 0 0 0"}};
