@@ -74,8 +74,12 @@ DWORD RunSuiteInCopy(const char* suite) {
   if (!started) return DWORD(-1);
   CloseHandle(info.hThread);
   DWORD code = DWORD(-1);
-  if (WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  else TerminateProcess(info.hProcess, DWORD(-1));
+  if (WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(info.hProcess, &code);
+  } else {
+    TerminateProcess(info.hProcess, DWORD(-1));
+    WaitForSingleObject(info.hProcess, 5000);
+  }
   CloseHandle(info.hProcess);
   return code;
 }
