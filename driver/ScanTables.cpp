@@ -12,11 +12,12 @@ namespace {
 constexpr int kListEntries = 10;
 constexpr uint8_t kTableEnd = 0x80;
 
-// round(dpi x inches) within 0 ... limit; NaN gives -1.
-int OpticalPosition(int opticalDpi, float inches, int limit) {
+// round(dpi x inches) within low ... high; false for NaN.
+bool OpticalPosition(int opticalDpi, float inches, int low, int high, int& position) {
   const double v = double(opticalDpi) * double(inches) + 0.5;
-  if (std::isnan(v)) return -1;
-  return int(std::clamp(v, 0.0, double(limit)));
+  if (std::isnan(v)) return false;
+  position = int(std::clamp(v, double(low), double(high)));
+  return true;
 }
 
 }  // namespace
@@ -58,11 +59,15 @@ bool ComputeWindow(const ScannerCaps& caps, const ScanParamBlock& block, int xDp
                    bool lineSequential, Window& w) {
   const int opt = caps.OpticalDPI[0];
   if (opt <= 0 || xDpi <= 0 || motorDpi <= 0) return false;
-  w.x0 = OpticalPosition(opt, block.Left, caps.WindowRight[0]);
-  w.x1 = OpticalPosition(opt, block.Right, caps.WindowRight[0]);
-  const int top = OpticalPosition(opt, block.Top, caps.WindowBottom[0]);
-  const int bottom = OpticalPosition(opt, block.Bottom, caps.WindowBottom[0]);
-  if (w.x0 < 0 || w.x1 <= w.x0 || top < 0 || bottom <= top) return false;
+  // Lines above the glass, up to the home position, lie under the lid (the
+  // calibration strips); the carriage reaches no higher.
+  const int home = caps.MotorFrontHome[0] ? std::min<int>(caps.MotorFrontHome[1], 0) : 0;
+  int top = 0, bottom = 0;
+  if (!OpticalPosition(opt, block.Left, 0, caps.WindowRight[0], w.x0) ||
+      !OpticalPosition(opt, block.Right, 0, caps.WindowRight[0], w.x1) ||
+      !OpticalPosition(opt, block.Top, home, caps.WindowBottom[0], top) ||
+      !OpticalPosition(opt, block.Bottom, home, caps.WindowBottom[0], bottom) || w.x1 <= w.x0 || bottom <= top)
+    return false;
   w.xStart = w.x0 * xDpi / opt;
   w.width = (w.x1 - w.x0) * xDpi / opt;
   w.yStart = top * motorDpi / opt;

@@ -34,7 +34,8 @@ struct Window {
   int lines = 0;
 };
 // False for a window that keeps no pixel or no line once clamped to the
-// glass of the source (also for reversed edges and resolutions of 0).
+// glass and, upwards, to the home position above it (also for reversed edges
+// and resolutions of 0).
 bool ComputeWindow(const ScannerCaps& caps, const ScanParamBlock& block, int xDpi, int motorDpi,
                    bool lineSequential, Window& window);
 

@@ -83,6 +83,23 @@ TEST(ScanTablesTest, WindowIsClampedToTheGlassAndMustKeepPixelsAndLines) {
   EXPECT_FALSE(ScanTables::ComputeWindow(caps, Window(0, 0, 1, 1), 0, 600, false, w));
 }
 
+// The calibration strips under the lid lie above the glass: a window may
+// start there, up to the home position, and only when the model has one.
+TEST(ScanTablesTest, WindowAboveTheGlassReachesUpToHome) {
+  ScannerCaps caps = Caps600();
+  caps.MotorFrontHome[0] = 1;
+  caps.MotorFrontHome[1] = -400;
+  ScanTables::Window w;
+  ASSERT_TRUE(ScanTables::ComputeWindow(caps, Window(0, -400 / 600.0f, 1, -395 / 600.0f), 600, 1200, false, w));
+  EXPECT_EQ(w.yStart, -798);  // -400 + 0.5 truncated: -399 optical lines
+  EXPECT_EQ(w.lines, 10);
+  ASSERT_TRUE(ScanTables::ComputeWindow(caps, Window(0, -2, 1, -0.5f), 600, 600, false, w));
+  EXPECT_EQ(w.yStart, -400);
+  EXPECT_EQ(w.yEnd, -299);
+  caps.MotorFrontHome[0] = 0;
+  EXPECT_FALSE(ScanTables::ComputeWindow(caps, Window(0, -0.5f, 1, -0.1f), 600, 600, false, w));
+}
+
 TEST(ScanTablesTest, StartBytesOverTheScanModes) {
   struct {
     int mode, channel, channelSwitch, motorSwitch, option;
