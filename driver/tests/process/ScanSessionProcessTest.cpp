@@ -25,6 +25,13 @@ constexpr int kPageWidth = 600, kPageHeight = 450, kPageDpi = 300;  // 2 x 1.5 i
 uint8_t PageRed(int y) { return uint8_t(40 + y * 170 / kPageHeight); }
 uint8_t PageBlue(int x) { return uint8_t(220 - x * 170 / kPageWidth); }
 
+// What the calibrated scanner reads from a page level: its calibration puts
+// white at the model's white target of the colour (CalibRefWhite 1 red, 3
+// blue), within a few levels of sensor scatter and rounding. Only columns on
+// the calibration strip are corrected, so checks look at the page's middle.
+constexpr int kMiddle = kPageWidth / 2, kScanTolerance = 5;
+int Scanned(uint8_t level, int colour) { return level * SH_GetCaps()->CalibRefWhite[colour] / 255; }
+
 void Put16(std::vector<uint8_t>& out, uint32_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
@@ -139,12 +146,9 @@ class ScanSessionWithScanner : public ::testing::Test {
 VirtualScannerProcess ScanSessionWithScanner::scanner_;
 HMODULE ScanSessionWithScanner::token_ = nullptr;
 
-// Waits for the device layer: the first scan after a connect stops after the
-// scanner's line buffer has filled once (36 lines here), and a strip at the
-// carriage's home position (above the glass) is refused as a scan window.
 // DibOrder 0: lines as delivered (top first), red first. DibOrder 1: the
 // lines of every block reversed, blue first.
-TEST_F(ScanSessionWithScanner, DISABLED_ColourLineOrderAndSwap) {
+TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
   ScanRequest request = PageRequest(kScanColour, 150);
   request.DibOrder = 0;
   const Image plain = ScanWhole(request, 50);
@@ -153,8 +157,9 @@ TEST_F(ScanSessionWithScanner, DISABLED_ColourLineOrderAndSwap) {
   ASSERT_EQ(plain.bytes.size(), flipped.bytes.size());
   ASSERT_EQ(plain.blocks, flipped.blocks);
   const int width = plain.header.biWidth;
-  EXPECT_NEAR(plain.bytes[0], PageRed(0), 12);               // red of the top line first
-  EXPECT_NEAR(plain.bytes[2], PageBlue(0), 12);
+  const size_t middle = 3 * size_t(kMiddle * width / kPageWidth);
+  EXPECT_NEAR(plain.bytes[middle], Scanned(PageRed(0), 1), kScanTolerance);  // red of the top line first
+  EXPECT_NEAR(plain.bytes[middle + 2], Scanned(PageBlue(kMiddle), 3), kScanTolerance);
   int first = 0;
   for (int block : plain.blocks) {
     for (int i = 0; i < block; ++i) {
@@ -168,7 +173,7 @@ TEST_F(ScanSessionWithScanner, DISABLED_ColourLineOrderAndSwap) {
     first += block;
   }
   const uint8_t* bottom = &plain.bytes[size_t(plain.header.biHeight - 1) * plain.lineBytes];
-  EXPECT_NEAR(bottom[0], PageRed(kPageHeight - 1), 12);
+  EXPECT_NEAR(bottom[middle], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
 }
 
 // The scanner delivers 8-bit gray for a 1-bit output: a halftone call asks
@@ -208,7 +213,7 @@ TEST_F(ScanSessionWithScanner, CalibNimboTruthTable) {
 
 // Which scan starts calibrate with shading (the shading calibration raises
 // BlackCalib) on a model with software black calibration.
-TEST_F(ScanSessionWithScanner, DISABLED_CalibrationDueTruthTable) {
+TEST_F(ScanSessionWithScanner, CalibrationDueTruthTable) {
   ModelKeyScope keys;
   keys.Set("CanSwCalibBlack", 1);
   const struct {
@@ -250,7 +255,7 @@ int32_t Read32(const std::vector<uint8_t>& b, size_t at) {
   return int32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24);
 }
 
-TEST_F(ScanSessionWithScanner, DISABLED_ShadingCalibrationWritesBlackAndWhiteLines) {
+TEST_F(ScanSessionWithScanner, ShadingCalibrationWritesBlackAndWhiteLines) {
   ModelKeyScope keys;
   keys.Set("CanSwCalibBlack", 1);
   keys.Set("BlackCalib", 4);
@@ -269,9 +274,9 @@ TEST_F(ScanSessionWithScanner, DISABLED_ShadingCalibrationWritesBlackAndWhiteLin
   EXPECT_EQ(bmp[28], 24);
   const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
   ASSERT_GE(bmp.size(), 54 + 2 * stride);
-  // Bottom-up file: the second picture line (white) is stored first.
-  const uint8_t* white = &bmp[Read32(bmp, 10)];
-  const uint8_t* black = white + stride;
+  // The black reference is stored first, the white one second.
+  const uint8_t* black = &bmp[Read32(bmp, 10)];
+  const uint8_t* white = black + stride;
   for (int32_t i = 0; i < width * 3; ++i) {
     ASSERT_LE(black[i], 99) << i;
     ASSERT_EQ(white[i], 255) << i;
@@ -279,7 +284,7 @@ TEST_F(ScanSessionWithScanner, DISABLED_ShadingCalibrationWritesBlackAndWhiteLin
 }
 
 // Three blocks into the file; its top line is the page's top.
-TEST_F(ScanSessionWithScanner, DISABLED_ScanToFileInThreeBlocks) {
+TEST_F(ScanSessionWithScanner, ScanToFileInThreeBlocks) {
   ScanRequest request = PageRequest(kScanColour, 150);
   BmpInfoHeader header{};
   int32_t lineBytes = 0;
@@ -294,11 +299,12 @@ TEST_F(ScanSessionWithScanner, DISABLED_ScanToFileInThreeBlocks) {
   ASSERT_GE(bmp.size(), size_t(54 + lineBytes * header.biHeight));
   EXPECT_EQ(Read32(bmp, 18), header.biWidth);
   EXPECT_EQ(Read32(bmp, 22), header.biHeight);
-  const uint8_t* top = &bmp[Read32(bmp, 10) + size_t(header.biHeight - 1) * lineBytes];
-  const uint8_t* bottom = &bmp[Read32(bmp, 10)];
-  EXPECT_NEAR(top[2], PageRed(0), 12);  // blue-green-red pixels
-  EXPECT_NEAR(bottom[2], PageRed(kPageHeight - 1), 12);
-  EXPECT_NEAR(top[0], PageBlue(0), 12);
+  const size_t middle = 3 * size_t(kMiddle * header.biWidth / kPageWidth);
+  const uint8_t* top = &bmp[Read32(bmp, 10) + size_t(header.biHeight - 1) * lineBytes + middle];
+  const uint8_t* bottom = &bmp[Read32(bmp, 10) + middle];
+  EXPECT_NEAR(top[2], Scanned(PageRed(0), 1), kScanTolerance);  // blue-green-red pixels
+  EXPECT_NEAR(bottom[2], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
+  EXPECT_NEAR(top[0], Scanned(PageBlue(kMiddle), 3), kScanTolerance);
   DeleteFileA(path.c_str());
 }
 
