@@ -3,6 +3,10 @@
 //   driver, takes the scanner port lock, scans into OUT.bmp with SS_Scan2File
 //   (mode 0 colour, 1 gray, 2 line art, 3 halftone; quality 0 raw, 5 lossy;
 //   the window in inches, default the whole glass), and stops the scanner.
+//   The port library looks for its device when it loads, so the scan runs in
+//   a copy of this program started once the scanner is plugged in. Raw scans
+//   connect as the driver chooses; the USB bridge carries raw lines only, so
+//   a scan with a quality connects through the parallel port in EPP mode.
 #include "ScanSession.h"
 #include "ScannerInterface.h"
 #include "VirtualScannerProcess.h"
@@ -11,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,25 +25,34 @@ int Fail(const char* what) {
   return 1;
 }
 
-}  // namespace
+// Set in the copy that scans.
+const char kScannerPlugged[] = "ZQ_SCANTOFILE_PLUGGED";
 
-int main(int argc, char** argv) {
-  if (argc < 3 || (argc > 6 && argc != 10)) {
-    std::fprintf(stderr, "usage: ScanToFile PAGE.bmp OUT.bmp [dpi] [mode] [quality] [left top right bottom]\n");
-    return 2;
+// Runs this program again with the same arguments; its exit code.
+int RunCopy() {
+  std::string command = GetCommandLineA();
+  SetEnvironmentVariableA(kScannerPlugged, "1");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+    std::fprintf(stderr, "ScanToFile: cannot start the scanning copy\n");
+    return 1;
   }
+  CloseHandle(info.hThread);
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hProcess);
+  return int(code);
+}
+
+int Scan(int argc, char** argv) {
   const int dpi = argc > 3 ? std::atoi(argv[3]) : 300;
   const int mode = argc > 4 ? std::atoi(argv[4]) : kScanColour;
   const int quality = argc > 5 ? std::atoi(argv[5]) : kQualityNone;
-
-  VirtualScannerProcess scanner;
-  VirtualScannerProcess::Options options;
-  options.page = argv[1];
-  if (!scanner.Start(options)) {
-    std::fprintf(stderr, "ScanToFile: the virtual scanner did not start\n");
-    return 1;
-  }
-  if (!SS_ConnectScannerAuto()) return Fail("no scanner connected");
+  const int connected = quality == kQualityNone ? SS_ConnectScannerAuto() : SS_ConnectScanner(kCommEpp, 1);
+  if (!connected) return Fail("no scanner connected");
   HMODULE token = SH_GetScanPort(15000);
   if (!token) return Fail("the scanner is busy");
 
@@ -63,7 +77,27 @@ int main(int argc, char** argv) {
 
   char full[MAX_PATH];
   if (!GetFullPathNameA(argv[2], MAX_PATH, full, nullptr)) lstrcpynA(full, argv[2], MAX_PATH);
-  std::printf("Scanned %s at %d dpi, mode %d, quality %d into %s in %.2f s\n", argv[1], dpi, mode, quality, full,
-              elapsed / 1000.0);
+  const bool bridge = SH_GetConnectionMode() == kCommUsb;
+  std::printf("Scanned %s at %d dpi, mode %d, quality %d, through %s, into %s in %.2f s\n", argv[1], dpi, mode,
+              quality, bridge ? "the USB bridge" : "Duma32 on the parallel port", full, elapsed / 1000.0);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || (argc > 6 && argc != 10)) {
+    std::fprintf(stderr, "usage: ScanToFile PAGE.bmp OUT.bmp [dpi] [mode] [quality] [left top right bottom]\n");
+    return 2;
+  }
+  if (GetEnvironmentVariableA(kScannerPlugged, nullptr, 0)) return Scan(argc, argv);
+
+  VirtualScannerProcess scanner;
+  VirtualScannerProcess::Options options;
+  options.page = argv[1];
+  if (!scanner.Start(options)) {
+    std::fprintf(stderr, "ScanToFile: the virtual scanner did not start\n");
+    return 1;
+  }
+  return RunCopy();
 }
