@@ -1,34 +1,83 @@
 #!/usr/bin/env bash
 # scan-to-file-e2e.sh WINE_RUN SCANTOFILE WORKDIR
 # Every image type at 75, 150, 300 and 600 dpi, raw and with quality 5: the
-# page on the virtual scanner's glass is scanned with SS_Scan2File, the BMP
-# must be read by ImageMagick with the expected size and match the page
-# scaled to that resolution.
+# page on the virtual scanner's glass is scanned with SS_Scan2File through
+# ZqDrv32.dll, Duma32.dll and VirtualScanner.exe; the BMP must be read by
+# ImageMagick with the size the driver computes and match the page sampled
+# at that resolution.
 set -euo pipefail
-run=$1 tool=$2 work=$3
+run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3")
+model_ini=$(dirname "$tool")/ZQScan6000.ini
 mkdir -p "$work"
 cd "$work"
 
-# The page: 2 x 1.5 inches at 300 dpi, smooth colour (a blurred plasma) so
-# that a scaling's choice of interpolation costs little.
+# The page: 2 x 1.5 inches at 300 dpi, smooth colour (a blurred plasma).
 width_in=2 height_in=1.5
 convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
   BMP3:page.bmp
 
-# Thresholds. The virtual scanner's sensor has per-pixel sensitivity and dark
-# signal that the calibration and shading correct to within a few levels, and
-# its optics sample the page at 600 dpi without blur: colour and gray keep
-# well above 30 dB raw; lossy quality 5 adds up to a few levels per pixel on
-# this smooth page. 1-bit images are compared as the share of pixels that
-# differ from the thresholded page (line art) or, for halftone, after
-# averaging 8 x 8 blocks of both.
-min_psnr_raw=30 min_psnr_lossy=28 max_lineart_diff=0.06 min_psnr_halftone=18
+# The size. The scanner (600 dpi optics and motor steps below 900 dpi) keeps
+# sensor pixels and motor lines by its hardware masks: of n optical units at
+# ratio r = 600 / dpi it keeps those at rnd(r - 1 + k r) <= n - 1, so 1.5
+# inches at 75 dpi give 112 lines (900 / 8 = 112.5, the last half step is not
+# kept). Line art and halftone have their width cut to whole bytes.
+kept() {  # optical units, dpi
+  awk -v n="$1" -v d="$2" 'BEGIN { r = 600 / d; c = 0
+    for (p = r - 1; int(p + 0.5) <= n - 1; p += r) c++
+    print c }'
+}
+
+# The reference. The calibration puts white at the model's white targets
+# (CalibRefWhite: red, green, blue of 255), and corrects only the sensor
+# pixels on the white strip (from CalibWhiteLeft): columns left of it keep
+# the sensor's own fall-off and are left out of the comparison. The
+# scanner drops pixels and lines (or repeats them at 600 dpi), so the page is
+# point-sampled, not filtered.
+read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
+strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
+reference() {  # w h first-column out
+  convert page.bmp -sample "$1x$2!" \
+    -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
+    -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
+    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel \
+    -crop "+$3+0" +repage "$4"
+}
+
+# Thresholds, from the virtual scanner's response, with the values measured
+# on this page (75 to 600 dpi) beside them:
+#  colour and gray, raw: the sensor's 1 % per-pixel scatter and dark signal
+#  are corrected per pixel to within about 2 levels, plus 8-bit rounding at
+#  each stage: RMS error under 2.6 levels, 40 dB. Measured 43.4 to 48.3.
+#  quality 5 (lossy level 4): the codec moves each sample by at most 4
+#  levels, RMS at most 4 (36.1 dB) before the raw error: 35 dB. Measured
+#  39.8 to 40.9.
+#  line art: the scanner thresholds the same luminance the reference is
+#  made of; only pixels within the residual 2 levels of the threshold may
+#  flip: at most 1 %. Measured 0.
+#  halftone: the 8 x 8 cell means follow the pattern's tone table of the
+#  gray page; a cell's gray is not flat and its mean moves in 1/64 steps:
+#  32 dB. Measured 37.9 to 44.8.
+min_psnr_raw=40 min_psnr_lossy=35 max_lineart_diff=0.01 min_psnr_halftone=32
+
+# Halftone: the request's default pattern 0 (8 x 8 thresholds) sets a pixel
+# white when it is above the threshold of its cell, so a cell of smooth gray
+# v turns white in the share of thresholds below v: that share, as a tone
+# table, maps the gray reference to the cells' means.
+halftone_thresholds="244 158 140 209 35 102 82 13 253 217 239 252 2 18 30 0 249 248 201 251 3 41 8 4
+  225 177 192 233 23 56 66 49 32 91 72 10 206 129 149 241 2 15 26 0 252 236 213 253
+  3 38 6 4 251 196 246 249 21 52 60 45 221 167 186 229"
+echo "$halftone_thresholds" | awk '{for (i = 1; i <= NF; i++) t[n++] = $i}
+  END {print "P2 256 1 255"; for (v = 0; v < 256; v++) {c = 0; for (i = 0; i < n; i++) c += t[i] < v
+       print int(255 * c / n + 0.5)}}' >halftone-tone.pgm
 
 failed=0 passed=0
-check() {  # name ok?
+check() {  # name ok
   if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
 }
-psnr() { compare -metric PSNR "$1" "$2" null: 2>&1 | awk '{print ($1 == "inf") ? 99 : $1}'; }
+psnr() {  # a b: PSNR in dB (99 for identical images)
+  compare -metric PSNR "$1" "$2" null: 2>&1 >/dev/null | awk '{print ($1 == "inf") ? 99 : $1 + 0}' || true
+}
+at_least() { awk -v v="$1" -v l="$2" 'BEGIN {print (v >= l) ? 1 : 0}'; }
 
 for mode in 0 1 2 3; do
   for dpi in 75 150 300 600; do
@@ -40,33 +89,37 @@ for mode in 0 1 2 3; do
         check "$name: scan" 0
         continue
       fi
+      w=$(kept "$(awk -v s="$width_in" 'BEGIN {print int(600 * s + 0.5)}')" "$dpi")
+      h=$(kept "$(awk -v s="$height_in" 'BEGIN {print int(600 * s + 0.5)}')" "$dpi")
+      [ "$mode" -ge 2 ] && w=$((w - w % 8))
       size=$(identify -format '%w %h' "$out" 2>/dev/null || echo "unreadable")
-      w=$(awk -v d="$dpi" -v s="$width_in" 'BEGIN {print int(d * s + 0.5)}')
-      h=$(awk -v d="$dpi" -v s="$height_in" 'BEGIN {print int(d * s + 0.5)}')
-      [ "$size" = "$w $h" ] && ok=1 || ok=0
-      check "$name: size $size, expected $w $h" $ok
-      [ $ok = 1 ] || continue
+      if [ "$size" != "$w $h" ]; then
+        check "$name: size $size, expected $w $h" 0
+        continue
+      fi
+      first=$(( (strip_left * dpi + 599) / 600 ))
+      reference "$w" "$h" "$first" ref.png
+      convert "$out" -crop "+$first+0" +repage out.png
+      limit=$([ "$quality" = 0 ] && echo $min_psnr_raw || echo $min_psnr_lossy)
       case $mode in
-        0) convert page.bmp -resize "${w}x${h}!" ref.png
-           value=$(psnr ref.png "$out")
-           limit=$([ "$quality" = 0 ] && echo $min_psnr_raw || echo $min_psnr_lossy)
-           ok=$(awk -v v="$value" -v l="$limit" 'BEGIN {print (v >= l) ? 1 : 0}') ;;
-        1) convert page.bmp -resize "${w}x${h}!" -colorspace Gray ref.png
-           convert "$out" -colorspace Gray out.png
-           value=$(psnr ref.png out.png)
-           limit=$([ "$quality" = 0 ] && echo $min_psnr_raw || echo $min_psnr_lossy)
-           ok=$(awk -v v="$value" -v l="$limit" 'BEGIN {print (v >= l) ? 1 : 0}') ;;
-        2) convert page.bmp -resize "${w}x${h}!" -colorspace Gray -threshold 50% ref.png
-           differ=$(compare -metric AE ref.png "$out" null: 2>&1 || true)
-           value=$(awk -v d="$differ" -v n=$((w * h)) 'BEGIN {printf "%.4f", d / n}')
-           ok=$(awk -v v="$value" -v l="$max_lineart_diff" 'BEGIN {print (v <= l) ? 1 : 0}') ;;
-        3) convert page.bmp -resize "${w}x${h}!" -colorspace Gray -filter box -resize 12.5% ref.png
-           convert "$out" -colorspace Gray -filter box -resize 12.5% out.png
-           value=$(psnr ref.png out.png)
-           ok=$(awk -v v="$value" -v l="$min_psnr_halftone" 'BEGIN {print (v >= l) ? 1 : 0}') ;;
+        0) value=$(psnr ref.png out.png) ok=$(at_least "$value" "$limit") ;;
+        1) convert ref.png -grayscale Rec601Luma ref.png
+           convert out.png -colorspace Gray out.png
+           value=$(psnr ref.png out.png) ok=$(at_least "$value" "$limit") ;;
+        2) convert ref.png -grayscale Rec601Luma -threshold 50% ref.png
+           differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
+           value=$(awk -v d="$differ" -v n="$(identify -format '%w*%h' out.png)" \
+             'BEGIN {split(n, s, "*"); printf "%.4f", d / (s[1] * s[2])}')
+           ok=$(at_least "$max_lineart_diff" "$value") ;;
+        3) # Whole 8 x 8 cells of the pattern, which tiles from the first pixel.
+           off=$(( (8 - first % 8) % 8 ))
+           cells=$(( (w - first - off) / 8 * 8 ))x$(( h / 8 * 8 ))+$off+0
+           convert ref.png -grayscale Rec601Luma halftone-tone.pgm -clut -crop "$cells" +repage -scale 12.5% ref.png
+           convert out.png -colorspace Gray -crop "$cells" +repage -scale 12.5% out.png
+           value=$(psnr ref.png out.png) ok=$(at_least "$value" "$min_psnr_halftone") ;;
       esac
-      echo "$name: $value"
-      check "$name: match $value" $ok
+      echo "$name: $size, $value"
+      check "$name: match $value" "$ok"
     done
   done
 done
