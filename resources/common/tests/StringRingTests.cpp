@@ -1,8 +1,11 @@
 #include "StringRing.h"
 
+#include "TextRingCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,17 @@ TEST(StringRing, TextLongerThanTheAreaIsCut) {
   const char* next = ring.Copy("y");
   EXPECT_EQ(next, copy);  // the cut copy filled the area; the next starts over
   EXPECT_STREQ(ring.Copy(""), "");
+}
+
+// The outside check that the libraries' tests use, run on a ring of known
+// size: it follows every copy and sees the exact-fit start-over.
+TEST(StringRing, OutsideCheckFollowsTheRing) {
+  StringRing<64> ring;
+  const std::vector<TextCall> calls = {[&] { return ring.Copy("ab"); }, [&] { return ring.Copy("abcdefghij"); },
+                                       [&] { return ring.Copy(""); }};
+  const TextRingResult result = CheckTextRing(64, calls);
+  EXPECT_TRUE(result.wrapped);
+  EXPECT_TRUE(result.exactFitWrapped);
 }
 
 }  // namespace
