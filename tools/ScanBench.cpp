@@ -2,7 +2,10 @@
 // chart) in colour through the whole stack, raw and with quality 5, and
 // reports the CPU time this process spent per page beside the time the
 // page's raw bytes take on the port at 2 MB/s. The virtual scanner serves
-// from its own process, so its work is not counted.
+// from its own process, so its work is not counted. The port library looks
+// for its device when it loads, so the scans run in a copy of this program
+// started once the scanner is plugged in; they connect through the parallel
+// port in EPP mode, the connection that carries compressed lines.
 #include "ScanSession.h"
 #include "ScannerInterface.h"
 #include "VirtualScannerProcess.h"
@@ -11,11 +14,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kPortBytesPerSecond = 2.0 * 1024 * 1024;
+
+// Set in the copy that scans.
+const char kScannerPlugged[] = "ZQ_SCANBENCH_PLUGGED";
+
+// Runs this program again with the same arguments; its exit code.
+int RunCopy() {
+  std::string command = GetCommandLineA();
+  SetEnvironmentVariableA(kScannerPlugged, "1");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+    std::fprintf(stderr, "ScanBench: cannot start the scanning copy\n");
+    return 1;
+  }
+  CloseHandle(info.hThread);
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hProcess);
+  return int(code);
+}
 
 double CpuSeconds() {
   FILETIME created, exited, kernel, user;
@@ -65,21 +91,13 @@ PageRun ScanPage(int dpi, int quality) {
   return run;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int dpi = argc > 1 ? std::atoi(argv[1]) : 600;
-  VirtualScannerProcess scanner;
-  if (!scanner.Start()) {
-    std::fprintf(stderr, "ScanBench: the virtual scanner did not start\n");
-    return 1;
-  }
-  if (!SS_ConnectScannerAuto()) {
+int Bench(int dpi) {
+  if (!SS_ConnectScanner(kCommEpp, 1)) {
     std::fprintf(stderr, "ScanBench: no scanner (error %d)\n", SH_GetErrCode());
     return 1;
   }
   HMODULE token = SH_GetScanPort(15000);
-  std::printf("Letter page, colour, %d dpi, through ZqDrv32 from the virtual scanner\n", dpi);
+  std::printf("Letter page, colour, %d dpi, through ZqDrv32 and Duma32 (EPP) from the virtual scanner\n", dpi);
   std::printf("%-10s %10s %10s %12s %14s %8s\n", "quality", "lines", "wall s", "driver CPU s", "port 2 MB/s s",
               "CPU %");
   int failures = 0;
@@ -96,4 +114,17 @@ int main(int argc, char** argv) {
   }
   if (token) SH_ReleaseScanPort(token);
   return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int dpi = argc > 1 ? std::atoi(argv[1]) : 600;
+  if (GetEnvironmentVariableA(kScannerPlugged, nullptr, 0)) return Bench(dpi);
+  VirtualScannerProcess scanner;
+  if (!scanner.Start()) {
+    std::fprintf(stderr, "ScanBench: the virtual scanner did not start\n");
+    return 1;
+  }
+  return RunCopy();
 }
