@@ -2,51 +2,19 @@
 // letter colour page (5100 x 6600, 24 bits) in blocks of 64 lines, each
 // beside libvips (single-threaded, no cache) doing the nearest operation on
 // the same page. Bytes per second count the page bytes a run consumes.
-#include "CDib.h"
+#include "BenchPage.h"
 #include "CGammaFilter.h"
 #include "CHalftone.h"
 #include "CScaling.h"
 #include "CSpatialFilter.h"
 #include "CToneFilter.h"
 
-#include <benchmark/benchmark.h>
-#include <vips/vips.h>
-
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kWidth = 5100;
-constexpr int32_t kHeight = 6600;
-constexpr int32_t kBlock = 64;
-
-// A page with smooth gradients, edges and a little noise in every channel.
-struct Page {
-  Page(uint16_t bits, int32_t width, int32_t height, uint16_t dpi) {
-    dib.NewPixelBmp(bits, height, width, dpi, dpi);
-    stride = dib.GetLineByte();
-    pixels.resize(static_cast<size_t>(stride) * height);
-    uint32_t noise = 12345;
-    const int samples = bits / 8;
-    for (int32_t y = 0; y < height; ++y) {
-      uint8_t* line = pixels.data() + static_cast<size_t>(y) * stride;
-      for (int32_t x = 0; x < width; ++x) {
-        noise = noise * 1103515245u + 12345u;
-        const int edge = ((x / 300 + y / 300) & 1) * 60;
-        for (int c = 0; c < samples; ++c) {
-          line[x * samples + c] = static_cast<uint8_t>((x * (c + 1) / 23 + y / 29 + edge + (noise >> 28)) & 0xFF);
-        }
-      }
-    }
-  }
-  size_t Bytes() const { return pixels.size(); }
-
-  CDib dib;
-  int32_t stride = 0;
-  std::vector<uint8_t> pixels;
-};
+using namespace BenchPage;
 
 const Page& ColourPage() {
   static const Page page(24, kWidth, kHeight, 600);
@@ -63,20 +31,6 @@ const Page& GrayPage() {
   return page;
 }
 
-// Feeds the page block by block through `convert`(block, lines), copying
-// each block into a work buffer of `room` bytes first (the converters work
-// in place, as in the scan pipeline).
-template <typename Convert>
-void ForEachBlock(const Page& page, std::vector<uint8_t>& work, int32_t blockLines, Convert convert) {
-  const int32_t height = page.dib.GetHeight();
-  for (int32_t first = 0; first < height; first += blockLines) {
-    const int32_t lines = std::min(blockLines, height - first);
-    std::memcpy(work.data(), page.pixels.data() + static_cast<size_t>(first) * page.stride,
-                static_cast<size_t>(lines) * page.stride);
-    convert(work.data(), lines);
-  }
-}
-
 void Scale(benchmark::State& state, const Page& page, uint16_t target) {
   for (auto _ : state) {
     CDib destination;
@@ -85,7 +39,7 @@ void Scale(benchmark::State& state, const Page& page, uint16_t target) {
     const int32_t room = scaling.CalcMaxDesBNLine(kBlock);
     std::vector<uint8_t> work(static_cast<size_t>(std::max(room, kBlock)) *
                               std::max(page.stride, destination.GetLineByte()));
-    ForEachBlock(page, work, kBlock, [&](uint8_t* block, int32_t lines) {
+    ForEachBlock(page, work, [&](uint8_t* block, int32_t lines) {
       benchmark::DoNotOptimize(scaling.Convert(nullptr, block, lines, 1));
     });
   }
@@ -105,7 +59,7 @@ void BM_ToneThreeChannels(benchmark::State& state) {
   }
   std::vector<uint8_t> work(static_cast<size_t>(kBlock) * page.stride);
   for (auto _ : state) {
-    ForEachBlock(page, work, kBlock, [&](uint8_t* block, int32_t lines) {
+    ForEachBlock(page, work, [&](uint8_t* block, int32_t lines) {
       for (CToneFilter* f : filters) f->Convert(block, lines);
     });
   }
@@ -122,7 +76,7 @@ void BM_Mask(benchmark::State& state) {
   filter.Reset(const_cast<CDib*>(&page.dib));
   std::vector<uint8_t> work(static_cast<size_t>(kBlock) * page.stride);
   for (auto _ : state) {
-    ForEachBlock(page, work, kBlock, [&](uint8_t* block, int32_t lines) {
+    ForEachBlock(page, work, [&](uint8_t* block, int32_t lines) {
       benchmark::DoNotOptimize(filter.Convert(block, lines));
     });
   }
@@ -137,7 +91,7 @@ void BM_HalftoneTo1Bit(benchmark::State& state) {
     CHalftone halftone;
     halftone.SetPattern(int{0});
     halftone.Reset(const_cast<CDib*>(&page.dib), &destination);
-    ForEachBlock(page, work, kBlock, [&](uint8_t* block, int32_t lines) {
+    ForEachBlock(page, work, [&](uint8_t* block, int32_t lines) {
       benchmark::DoNotOptimize(halftone.Convert(block, lines));
     });
   }
@@ -145,33 +99,6 @@ void BM_HalftoneTo1Bit(benchmark::State& state) {
 }
 
 // ---- libvips: the same page, one thread, the result written to memory ----
-
-VipsImage* VipsPage(const Page& page) {
-  const int bands = page.dib.GetNBit() / 8;
-  // Lines are padded to 4 bytes; the pages here have none (5100 x 3, 5100, 2550 x 3).
-  return vips_image_new_from_memory(page.pixels.data(), page.Bytes(), page.dib.GetWidth(), page.dib.GetHeight(),
-                                    bands, VIPS_FORMAT_UCHAR);
-}
-
-// Runs `build`(in, &out) and writes the result to memory.
-template <typename Build>
-void RunVips(benchmark::State& state, const Page& page, Build build) {
-  VipsImage* in = VipsPage(page);
-  for (auto _ : state) {
-    VipsImage* out = nullptr;
-    if (build(in, &out)) {
-      state.SkipWithError(vips_error_buffer());
-      break;
-    }
-    size_t size = 0;
-    void* memory = vips_image_write_to_memory(out, &size);
-    benchmark::DoNotOptimize(memory);
-    g_free(memory);
-    g_object_unref(out);
-  }
-  g_object_unref(in);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.Bytes()));
-}
 
 void BM_Vips_Reduce600To300(benchmark::State& state) {
   RunVips(state, ColourPage(), [](VipsImage* in, VipsImage** out) {
@@ -250,13 +177,4 @@ BENCHMARK(BM_Vips_Mask)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_HalftoneTo1Bit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Vips_HalftoneTo1Bit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-  if (VIPS_INIT(argv[0])) return 1;
-  vips_concurrency_set(1);
-  vips_cache_set_max(0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vips_shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BenchPage::Main(argc, argv); }
