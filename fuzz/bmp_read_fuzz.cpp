@@ -3,19 +3,15 @@
 // Each input is read as it stands and, so that damaged but nearly valid
 // headers are reached at once, laid over a valid file of one of the depths.
 #include "CDib.h"
+#include "FuzzInput.h"
 #include "MemoryImageFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int64_t kMaxPieceBytes = 1 << 20;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void ReadWhole(const std::vector<uint8_t>& bytes) {
   MemoryImageFile file(bytes);
@@ -58,15 +54,11 @@ std::vector<uint8_t> ValidFile(uint16_t bits) {
   return file.Bytes();
 }
 
-// data[0] picks the depth, data[1] the offset; the rest overwrites from there.
-std::vector<uint8_t> Overlaid(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> valid[] = {ValidFile(1), ValidFile(4), ValidFile(8), ValidFile(16),
-                                               ValidFile(24), ValidFile(32)};
-  std::vector<uint8_t> bytes = valid[data[0] % 6];
-  const size_t offset = data[1] % 64;
-  if (bytes.size() < offset + size - 2) bytes.resize(offset + size - 2);
-  std::memcpy(bytes.data() + offset, data + 2, size - 2);
-  return bytes;
+// The valid files inputs are laid over, one of each depth.
+const std::vector<std::vector<uint8_t>>& ValidFiles() {
+  static const std::vector<std::vector<uint8_t>> valid = {ValidFile(1), ValidFile(4), ValidFile(8),
+                                                          ValidFile(16), ValidFile(24), ValidFile(32)};
+  return valid;
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadWhole(raw);
   ReadInPieces(raw);
   if (size >= 2) {
-    const std::vector<uint8_t> overlaid = Overlaid(data, size);
+    const std::vector<uint8_t> overlaid = Overlaid(ValidFiles(), data, size);
     ReadWhole(overlaid);
     ReadInPieces(overlaid);
   }

@@ -4,17 +4,13 @@
 // text reader refuses must leave the previous one in place.
 #include "CColorCalibrate.h"
 #include "CRgbCorrect.h"
+#include "FuzzInput.h"
 #include "MemoryImageFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::vector<uint8_t> Pixels(const uint8_t* data, size_t size, size_t bytes) {
   std::vector<uint8_t> pixels(bytes);

@@ -4,18 +4,14 @@
 // when written. Each input is read as it stands and, so that damaged but
 // nearly valid headers are reached at once, laid over a valid shading file.
 #include "CPixelCalibrate.h"
+#include "FuzzInput.h"
 #include "MemoryImageFile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::vector<uint8_t> ValidFile(int32_t width) {
   const int32_t lineBytes = (width * 3 + 3) / 4 * 4;
@@ -65,20 +61,16 @@ void ReadFile(const std::vector<uint8_t>& bytes, const uint8_t* data, size_t siz
   if (size > 0) Correct(shading, data, size);
 }
 
-// data[0] picks the width, data[1] the offset; the rest overwrites from there.
-std::vector<uint8_t> Overlaid(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> valid[] = {ValidFile(1), ValidFile(2), ValidFile(5), ValidFile(17)};
-  std::vector<uint8_t> bytes = valid[data[0] % 4];
-  const size_t offset = data[1] % 64;
-  if (bytes.size() < offset + size - 2) bytes.resize(offset + size - 2);
-  std::memcpy(bytes.data() + offset, data + 2, size - 2);
-  return bytes;
+// The valid files inputs are laid over, of a few widths.
+const std::vector<std::vector<uint8_t>>& ValidFiles() {
+  static const std::vector<std::vector<uint8_t>> valid = {ValidFile(1), ValidFile(2), ValidFile(5), ValidFile(17)};
+  return valid;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadFile(std::vector<uint8_t>(data, data + size), data, size);
-  if (size >= 2) ReadFile(Overlaid(data, size), data, size);
+  if (size >= 2) ReadFile(Overlaid(ValidFiles(), data, size), data, size);
   return 0;
 }
