@@ -48,22 +48,17 @@ int CToneFilter::ConvertGray8(uint8_t* block, int32_t lines) {
   return 1;
 }
 
-int CToneFilter::Convert24(uint8_t* block, int32_t lines) {
-  switch (m_channel) {
-    case kAll: MapLines(block, lines, 0, 1); return 1;
-    case kRed: MapLines(block, lines, 2, 3); return 1;
-    case kGreen: MapLines(block, lines, 1, 3); return 1;
-    case kBlue: MapLines(block, lines, 0, 3); return 1;
-    default: return 0;
-  }
-}
+int CToneFilter::Convert24(uint8_t* block, int32_t lines) { return MapChannel(block, lines, 3); }
 
-int CToneFilter::Convert32(uint8_t* block, int32_t lines) {
+int CToneFilter::Convert32(uint8_t* block, int32_t lines) { return MapChannel(block, lines, 4); }
+
+// Blue, green, red are the first three bytes of a pixel.
+int CToneFilter::MapChannel(uint8_t* block, int32_t lines, int32_t pixelBytes) const {
   switch (m_channel) {
     case kAll: MapLines(block, lines, 0, 1); return 1;
-    case kRed: MapLines(block, lines, 2, 4); return 1;
-    case kGreen: MapLines(block, lines, 1, 4); return 1;
-    case kBlue: MapLines(block, lines, 0, 4); return 1;
+    case kRed: MapLines(block, lines, 2, pixelBytes); return 1;
+    case kGreen: MapLines(block, lines, 1, pixelBytes); return 1;
+    case kBlue: MapLines(block, lines, 0, pixelBytes); return 1;
     default: return 0;
   }
 }

@@ -57,4 +57,6 @@ protected:
 private:
   // Maps every `step`-th byte of each line from `offset` on.
   void MapLines(uint8_t* block, int32_t lines, int32_t offset, int32_t step) const;
+  // Maps the bytes of the chosen channel of pixels of `pixelBytes` bytes; 0 for no channel.
+  int MapChannel(uint8_t* block, int32_t lines, int32_t pixelBytes) const;
 };
