@@ -21,6 +21,28 @@ struct Picture {
 
 bool IsWhite(const BmpRgbQuad& q) { return q.rgbBlue == 255 && q.rgbGreen == 255 && q.rgbRed == 255; }
 
+// The three steps of one of the two methods.
+struct Method {
+  int (CCIELUVPalette::*init)(CDib*, int16_t);
+  int (CCIELUVPalette::*count)(const uint8_t*, int32_t, CDib*, int16_t);
+  int (CCIELUVPalette::*conclude)(BmpRgbQuad*, CDib*, int16_t);
+};
+const Method kPopularity = {&CCIELUVPalette::process_init, &CCIELUVPalette::process_count,
+                            &CCIELUVPalette::process_conclude};
+const Method kGamut = {&CCIELUVPalette::process_init1, &CCIELUVPalette::process_count1,
+                       &CCIELUVPalette::process_conclude1};
+
+// Runs the method's steps over the whole picture; each must give 1.
+::testing::AssertionResult MakeTable(CCIELUVPalette& palette, const Method& method, Picture& picture,
+                                     int16_t colours, BmpRgbQuad* table) {
+  if ((palette.*method.init)(&picture.dib, colours) != 1) return ::testing::AssertionFailure() << "init";
+  if ((palette.*method.count)(picture.pixels.data(), 1, &picture.dib, colours) != 1) {
+    return ::testing::AssertionFailure() << "count";
+  }
+  if ((palette.*method.conclude)(table, &picture.dib, colours) != 1) return ::testing::AssertionFailure() << "conclude";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(LuvConversion, WhiteBlackAndRoundTrips) {
@@ -52,9 +74,7 @@ TEST(CCIELUVPalette, PopularColoursFirstThenWhite) {
   Picture one({{40, 120, 200}, {40, 120, 200}, {40, 120, 200}});
   CCIELUVPalette palette;
   BmpRgbQuad table[256];
-  ASSERT_EQ(palette.process_init(&one.dib, 8), 1);
-  ASSERT_EQ(palette.process_count(one.pixels.data(), 1, &one.dib, 8), 1);
-  ASSERT_EQ(palette.process_conclude(table, &one.dib, 8), 1);
+  ASSERT_TRUE(MakeTable(palette, kPopularity, one, 8, table));
   EXPECT_EQ(table[0].rgbBlue, 40);
   EXPECT_EQ(table[0].rgbGreen, 120);
   EXPECT_EQ(table[0].rgbRed, 200);
@@ -63,9 +83,7 @@ TEST(CCIELUVPalette, PopularColoursFirstThenWhite) {
   // Dark colours (L below 40) are pooled into the first entry; the bins
   // follow by count.
   Picture mixed({{10, 10, 20}, {20, 20, 20}, {200, 100, 50}, {40, 200, 60}, {40, 200, 60}});
-  ASSERT_EQ(palette.process_init(&mixed.dib, 4), 1);
-  ASSERT_EQ(palette.process_count(mixed.pixels.data(), 1, &mixed.dib, 4), 1);
-  ASSERT_EQ(palette.process_conclude(table, &mixed.dib, 4), 1);
+  ASSERT_TRUE(MakeTable(palette, kPopularity, mixed, 4, table));
   EXPECT_NEAR(table[0].rgbRed, 20, 2);  // mean of the two dark colours in L*u*v*
   EXPECT_NEAR(table[0].rgbBlue, 15, 2);
   EXPECT_EQ(table[1].rgbGreen, 200);
@@ -80,9 +98,7 @@ TEST(CCIELUVPalette, SurplusBinsMergeIntoTheTable) {
   Picture ramp(colours);
   CCIELUVPalette palette;
   BmpRgbQuad table[16];
-  ASSERT_EQ(palette.process_init(&ramp.dib, 4), 1);
-  ASSERT_EQ(palette.process_count(ramp.pixels.data(), 1, &ramp.dib, 4), 1);
-  ASSERT_EQ(palette.process_conclude(table, &ramp.dib, 4), 1);
+  ASSERT_TRUE(MakeTable(palette, kPopularity, ramp, 4, table));
   int colourful = 0;
   for (const BmpRgbQuad& q : table) colourful += !IsWhite(q);
   EXPECT_EQ(colourful, 15);  // every bin converts back into range
@@ -97,9 +113,7 @@ TEST(CCIELUVPalette, GamutOfSixteenBlends) {
   Picture grays({{0, 0, 0}, {255, 255, 255}});
   CCIELUVPalette palette;
   BmpRgbQuad table[16];
-  ASSERT_EQ(palette.process_init1(&grays.dib, 4), 1);
-  ASSERT_EQ(palette.process_count1(grays.pixels.data(), 1, &grays.dib, 4), 1);
-  ASSERT_EQ(palette.process_conclude1(table, &grays.dib, 4), 1);
+  ASSERT_TRUE(MakeTable(palette, kGamut, grays, 4, table));
   // Entry 1 blends L 11 : 1 from black to white (L 8.33), the last L 1 : 11 (L 91.67).
   EXPECT_NEAR(table[0].rgbGreen, 2, 1);
   EXPECT_NEAR(table[15].rgbGreen, 204, 1);
@@ -119,9 +133,7 @@ TEST(CCIELUVPalette, GamutSlicesForTwoHundredFiftySixColours) {
   Picture picture(colours);
   CCIELUVPalette palette;
   BmpRgbQuad table[256];
-  ASSERT_EQ(palette.process_init1(&picture.dib, 8), 1);
-  ASSERT_EQ(palette.process_count1(picture.pixels.data(), 1, &picture.dib, 8), 1);
-  ASSERT_EQ(palette.process_conclude1(table, &picture.dib, 8), 1);
+  ASSERT_TRUE(MakeTable(palette, kGamut, picture, 8, table));
   int used = 0;
   while (used < 256 && !IsWhite(table[used])) ++used;
   EXPECT_GT(used, 100);  // the band of L 70 to 85 is cut to fill the table
