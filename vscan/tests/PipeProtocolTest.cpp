@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "DeviceContract.h"
+#include "Dwords.h"
 
 using namespace DeviceContract;
 using PipeProtocol::TransferPlan;
 
 namespace {
-
-std::vector<uint8_t> Dwords(std::initializer_list<uint32_t> values) {
-  std::vector<uint8_t> out;
-  for (uint32_t v : values)
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  return out;
-}
 
 PipeProtocol::Plan Plan(uint32_t function, const std::vector<uint8_t>& record) {
   return TransferPlan(function, record.data(), static_cast<uint32_t>(record.size()));
