@@ -1,0 +1,6 @@
+#include "OemTexts.h"
+
+#include "ResourceText.h"
+#include "ThisModule.h"
+
+std::string LoadOemText(unsigned id) { return LoadResourceText(ThisModule(), id); }
