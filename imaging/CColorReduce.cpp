@@ -208,9 +208,10 @@ void CColorReduce::GrayLine(const uint8_t* line, uint8_t* out, int32_t pixels, c
   }
 }
 
-// The line-art conversions: the value of each pixel against the threshold,
-// the tail of fewer than 8 pixels dropped.
-int CColorReduce::RGBtoGray1(uint8_t* block, int32_t lines) {
+// Finds the gray level of every pixel of a line, then lets `store` write
+// the line from its levels (which it may change).
+template <typename Store>
+int CColorReduce::GrayLines(uint8_t* block, int32_t lines, Store store) {
   const int32_t width = m_destination->GetWidth();
   const int32_t inStride = m_source->GetLineByte();
   const int32_t outStride = m_destination->GetLineByte();
@@ -220,28 +221,28 @@ int CColorReduce::RGBtoGray1(uint8_t* block, int32_t lines) {
   TableLevels(levels);
   for (int32_t y = 0; y < lines; ++y) {
     GrayLine(block + static_cast<size_t>(y) * inStride, values.data(), width, levels);
-    for (int32_t x = 0; x < width; ++x) values[x] = values[x] > m_threshold ? 1 : 0;
-    PackBits(values.data(), block + static_cast<size_t>(y) * outStride, width);
+    store(values.data(), block + static_cast<size_t>(y) * outStride, width);
   }
   return 1;
+}
+
+// The line-art conversions: the value of each pixel against the threshold,
+// the tail of fewer than 8 pixels dropped.
+int CColorReduce::RGBtoGray1(uint8_t* block, int32_t lines) {
+  const int16_t threshold = m_threshold;
+  return GrayLines(block, lines, [threshold](uint8_t* values, uint8_t* out, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) values[x] = values[x] > threshold ? 1 : 0;
+    PackBits(values, out, width);
+  });
 }
 
 int CColorReduce::RGB4toGray1(uint8_t* block, int32_t lines) { return RGBtoGray1(block, lines); }
 
 int CColorReduce::RGBtoGray8(uint8_t* block, int32_t lines) {
   if (m_sourceIsGray) return 1;
-  const int32_t width = m_destination->GetWidth();
-  const int32_t inStride = m_source->GetLineByte();
-  const int32_t outStride = m_destination->GetLineByte();
-  std::vector<uint8_t> values;
-  if (!AllocZeroed(values, static_cast<size_t>(width) + 1)) return 0;
-  uint8_t levels[256] = {};
-  TableLevels(levels);
-  for (int32_t y = 0; y < lines; ++y) {
-    GrayLine(block + static_cast<size_t>(y) * inStride, values.data(), width, levels);
-    std::memcpy(block + static_cast<size_t>(y) * outStride, values.data(), static_cast<size_t>(width));
-  }
-  return 1;
+  return GrayLines(block, lines, [](const uint8_t* values, uint8_t* out, int32_t width) {
+    std::memcpy(out, values, static_cast<size_t>(width));
+  });
 }
 
 // Looks up the nearest destination colour of every pixel of a line, then

@@ -52,6 +52,8 @@ private:
   // those of the colour-table entries.
   void GrayLine(const uint8_t* line, uint8_t* out, int32_t pixels, const uint8_t* levels) const;
   template <typename Store>
+  int GrayLines(uint8_t* block, int32_t lines, Store store);
+  template <typename Store>
   int IndexLines(uint8_t* block, int32_t lines, Store store);
 
   int16_t m_mode = -1;
