@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # scan-to-file-e2e.sh WINE_RUN SCANTOFILE WORKDIR
 # Every image type at 75, 150, 300 and 600 dpi, raw and with quality 5: the
-# page on the virtual scanner's glass is scanned with SS_Scan2File through
-# ZqDrv32.dll, Duma32.dll and VirtualScanner.exe; the BMP must be read by
-# ImageMagick with the size the driver computes and match the page sampled
-# at that resolution.
+# page on the virtual scanner's glass is scanned with SS_Scan2File by
+# ZqDrv32.dll from VirtualScanner.exe (raw lines over the driver's USB bridge
+# transport, quality 5 compressed through Duma32.dll on the parallel port);
+# the BMP must be read by ImageMagick with the size the driver computes and
+# match the page sampled at that resolution.
 set -euo pipefail
 run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3")
 model_ini=$(dirname "$tool")/ZQScan6000.ini
@@ -108,6 +109,7 @@ for mode in 0 1 2 3; do
            value=$(psnr ref.png out.png) ok=$(at_least "$value" "$limit") ;;
         2) convert ref.png -grayscale Rec601Luma -threshold 50% ref.png
            differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
+           [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((w * h))  # no count: every pixel
            value=$(awk -v d="$differ" -v n="$(identify -format '%w*%h' out.png)" \
              'BEGIN {split(n, s, "*"); printf "%.4f", d / (s[1] * s[2])}')
            ok=$(at_least "$max_lineart_diff" "$value") ;;
