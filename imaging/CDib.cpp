@@ -404,23 +404,28 @@ int CDib::ReadBmp(ImageFile& file) {
 
 // ---- blocks and lines ----
 
-int32_t CDib::WriteImageBlock(ImageFile& file, int32_t first, int32_t lines) {
-  if (lines <= 0 || lines >= m_imgBlockNLine) lines = m_imgBlockNLine;
+// Seeks to the place in the file of the block of `lines` lines from line
+// `first` (all `held` lines for 0 or more), at most the buffer's lines; the
+// block's lines, or 0 when it lies outside the picture or the seek fails.
+int32_t CDib::SeekBlock(ImageFile& file, int32_t first, int32_t lines, int32_t held) const {
+  if (lines <= 0 || lines >= held) lines = held;
   lines = std::min(lines, BufferLines());
   const int32_t lineBytes = GetLineByte();
   if (lineBytes == 0 || lines == 0 || first < 0 || lines > GetHeight() - first) return 0;
   const int64_t at = DataOffset() + static_cast<int64_t>(GetHeight() - first - lines) * lineBytes;
-  if (!SeekTo(file, at) || !WritePieces(file, m_image.data(), static_cast<int64_t>(lines) * lineBytes)) return 0;
+  return SeekTo(file, at) ? lines : 0;
+}
+
+int32_t CDib::WriteImageBlock(ImageFile& file, int32_t first, int32_t lines) {
+  lines = SeekBlock(file, first, lines, m_imgBlockNLine);
+  if (lines == 0 || !WritePieces(file, m_image.data(), static_cast<int64_t>(lines) * GetLineByte())) return 0;
   return lines;
 }
 
 int32_t CDib::ReadImageBlock(ImageFile& file, int32_t first, int32_t lines) {
-  if (lines <= 0 || lines >= m_bufNLine) lines = m_bufNLine;
-  lines = std::min(lines, BufferLines());
+  lines = SeekBlock(file, first, lines, m_bufNLine);
+  if (lines == 0) return 0;
   const int32_t lineBytes = GetLineByte();
-  if (lineBytes == 0 || lines == 0 || first < 0 || lines > GetHeight() - first) return 0;
-  const int64_t at = DataOffset() + static_cast<int64_t>(GetHeight() - first - lines) * lineBytes;
-  if (!SeekTo(file, at)) return 0;
   const int64_t got = ReadFully(file, m_image.data(), static_cast<int64_t>(lines) * lineBytes);
   if (got < 0) return 0;
   m_imgBlockNLine = static_cast<int32_t>(got / lineBytes);

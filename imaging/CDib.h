@@ -122,6 +122,7 @@ private:
   int64_t DataOffset() const { return m_fileHeader.bfOffBits; }
   int64_t DataEnd() const { return DataOffset() + GetImgsize(); }
   bool SeekTo(ImageFile& file, int64_t position) const;
+  int32_t SeekBlock(ImageFile& file, int32_t first, int32_t lines, int32_t held) const;
   bool ReadHead(ImageFile& file, BmpFileHeader& fileHeader, std::vector<uint8_t>& info) const;
 
   BmpFileHeader m_fileHeader{};
