@@ -1,4 +1,4 @@
-// Helpers of the resource libraries' tests: a library loaded by file name,
+// Shared by the resource libraries' tests: a library loaded by file name,
 // its export directory, the header of a packed DIB and a scratch folder.
 #pragma once
 
