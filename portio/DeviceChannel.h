@@ -8,5 +8,7 @@
 class DeviceChannel {
  public:
   virtual ~DeviceChannel() = default;
+  // The device answers requests now.
+  virtual bool Ready() { return true; }
   virtual bool Call(uint32_t code, const uint8_t* record, uint32_t recordSize, uint8_t* reply, uint32_t replySize) = 0;
 };

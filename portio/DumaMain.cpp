@@ -21,8 +21,8 @@ const PortVariant& kVariant = kDumaVariant;
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
-    // The kernel port driver first; without it the virtual scanner's pipe;
-    // without both the library loads with no device.
+    // The kernel port driver first; without it the virtual scanner's pipe,
+    // which answers once its server runs (until then there is no device).
     std::unique_ptr<DeviceChannel> channel = KernelChannel::Open(kVariant.devicePath);
     if (!channel) channel = PipeChannel::Open(kVariant.pipePath);
     PortLibrary::Instance().Attach(kVariant, std::move(channel), g_shared, g_owners, true);

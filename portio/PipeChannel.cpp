@@ -8,8 +8,8 @@
 
 namespace {
 
-// A lost server is looked for again at most this often, so that a process
-// whose scanner was unplugged does not knock on every request.
+// A missing or lost server is looked for again at most this often, so that a
+// process whose scanner is not plugged in does not knock on every request.
 constexpr DWORD kReconnectMs = 500;
 constexpr DWORD kBusyWaitMs = 2000;
 
@@ -33,7 +33,7 @@ bool WriteAll(HANDLE pipe, const void* buffer, uint32_t length) {
 
 std::unique_ptr<PipeChannel> PipeChannel::Open(const char* pipePath) {
   std::unique_ptr<PipeChannel> channel(new PipeChannel(pipePath));
-  if (!channel->Connect()) return nullptr;
+  channel->Connect();
   return channel;
 }
 
@@ -56,9 +56,13 @@ void PipeChannel::Drop() {
   pipe_ = INVALID_HANDLE_VALUE;
 }
 
+bool PipeChannel::Ready() {
+  return pipe_ != INVALID_HANDLE_VALUE || (GetTickCount() - lastAttempt_ >= kReconnectMs && Connect());
+}
+
 bool PipeChannel::Call(uint32_t code, const uint8_t* record, uint32_t recordSize, uint8_t* reply,
                        uint32_t replySize) {
-  if (pipe_ == INVALID_HANDLE_VALUE && (GetTickCount() - lastAttempt_ < kReconnectMs || !Connect())) return false;
+  if (!Ready()) return false;
   return Exchange(code, record, recordSize, reply, replySize);
 }
 

@@ -10,14 +10,17 @@
 // Requests to the virtual scanner's server over its named pipe. Records that
 // name caller buffers are marshalled: the addresses go out as zero, the bytes
 // the device reads travel with the request and the bytes it writes come back
-// with the reply, each clamped to the buffer's length. A broken connection
-// (the server restarted) is made again on a later request.
+// with the reply, each clamped to the buffer's length. Starting the server
+// is plugging the scanner in: a channel whose server did not listen yet, or
+// whose connection broke (the server restarted), connects on a later request.
 class PipeChannel : public DeviceChannel {
  public:
-  // The connected channel, or null when no server listens.
+  // The channel, connected when the server listens already.
   static std::unique_ptr<PipeChannel> Open(const char* pipePath);
   ~PipeChannel() override;
 
+  // Connected, or connected now by an attempt that was due.
+  bool Ready() override;
   bool Call(uint32_t code, const uint8_t* record, uint32_t recordSize, uint8_t* reply, uint32_t replySize) override;
 
  private:

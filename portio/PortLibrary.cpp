@@ -15,6 +15,7 @@ void PortLibrary::Attach(const PortVariant& variant, std::unique_ptr<DeviceChann
                          SharedBracketOwners& owners, bool timer) {
   variant_ = &variant;
   channel_ = std::move(channel);
+  answering_ = channel_ && channel_->Ready();
   decoding_ = false;
   PortMonitor::PortIo io{[this](int port) { return PortIn(port); }, [this](int port, int value) { PortOut(port, value); }};
   monitor_ = std::make_unique<PortMonitor>(shared, owners, variant.ringSize, io);
@@ -29,8 +30,16 @@ void PortLibrary::Detach() {
   channel_.reset();
 }
 
+bool PortLibrary::HasDevice() {
+  const bool ready = channel_ && channel_->Ready();
+  const bool arrived = ready && !answering_;
+  answering_ = ready;
+  if (arrived && monitor_) monitor_->DeviceArrived();
+  return ready;
+}
+
 bool PortLibrary::Send(uint32_t function, const RequestRecord& record, uint32_t replySize, uint32_t& reply) {
-  if (!channel_) return false;
+  if (!HasDevice()) return false;
   uint8_t bytes[4] = {};
   if (!channel_->Call(RequestCode(function), record.Data(), record.Size(), bytes, replySize)) return false;
   reply = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -44,7 +53,7 @@ uint32_t PortLibrary::Plain(uint32_t function, const RequestRecord& record, uint
 }
 
 uint32_t PortLibrary::Traffic(uint32_t function, const RequestRecord& record, uint32_t replySize, uint32_t noDevice) {
-  if (!channel_) return noDevice;
+  if (!HasDevice()) return noDevice;
   monitor_->EnterPortIo(0);
   const uint32_t reply = Plain(function, record, replySize, noDevice);
   monitor_->LeavePortIo(0);
@@ -53,7 +62,7 @@ uint32_t PortLibrary::Traffic(uint32_t function, const RequestRecord& record, ui
 
 uint32_t PortLibrary::Guarded(uint32_t function, const RequestRecord& record, uint32_t replySize, uint32_t busyValue,
                               uint32_t noDevice, bool fresh) {
-  if (!channel_) return noDevice;
+  if (!HasDevice()) return noDevice;
   if (monitor_->IsPortBusy(fresh)) return busyValue;
   monitor_->EnterPortIo(1);
   const uint32_t reply = Plain(function, record, replySize, noDevice);
@@ -62,7 +71,7 @@ uint32_t PortLibrary::Guarded(uint32_t function, const RequestRecord& record, ui
 }
 
 uint32_t PortLibrary::Open(uint32_t function) {
-  if (!channel_) return 0;
+  if (!HasDevice()) return 0;
   if (monitor_->IsPortBusy(false)) return 0;
   monitor_->EnterPortIo(1);
   const uint32_t reply = Plain(function, RequestRecord(), 4, 0);
@@ -71,7 +80,7 @@ uint32_t PortLibrary::Open(uint32_t function) {
 }
 
 uint32_t PortLibrary::Close() {
-  if (!channel_) return 0;
+  if (!HasDevice()) return 0;
   if (monitor_->IsPortBusy(false)) return 0;
   monitor_->EnterPortIo(0);
   const uint32_t reply = Plain(kClose, RequestRecord(), 4, 0);

@@ -9,9 +9,10 @@
 #include "PortVariant.h"
 #include "RequestRecord.h"
 
-// The port library's per-process state: the device channel (none when the
-// device is missing), the port monitor, and the image reader. Every export
-// turns into one request through here, with the guard its table gives it.
+// The port library's per-process state: the device channel (none, or one
+// that does not answer yet, when the device is missing), the port monitor,
+// and the image reader. Every export turns into one request through here,
+// with the guard its table gives it.
 class PortLibrary {
  public:
   static PortLibrary& Instance();
@@ -22,7 +23,9 @@ class PortLibrary {
               SharedBracketOwners& owners, bool timer);
   void Detach();
 
-  bool HasDevice() const { return channel_ != nullptr; }
+  // A device answers. The kernel driver does from load on; the virtual
+  // scanner's pipe once its server runs, and the monitor learns of it then.
+  bool HasDevice();
   const PortVariant& Variant() const { return *variant_; }
   PortMonitor& Monitor() { return *monitor_; }
   CLineDecoder& Reader() { return reader_; }
@@ -57,6 +60,7 @@ class PortLibrary {
 
   const PortVariant* variant_ = &kDumaVariant;
   std::unique_ptr<DeviceChannel> channel_;
+  bool answering_ = false;  // the device answered at the last look
   std::unique_ptr<PortMonitor> monitor_;
   CLineDecoder reader_;
   bool decoding_ = false;

@@ -101,6 +101,12 @@ void PortMonitor::Stop() {
   scanMutex_ = afterScanMutex_ = nullptr;
 }
 
+void PortMonitor::DeviceArrived() {
+  ProbeBase();
+  firstPoll_ = true;
+  Poll();
+}
+
 // The first candidate whose data register reads back a changed value.
 void PortMonitor::ProbeBase() {
   EnterPortIo(0);

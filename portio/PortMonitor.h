@@ -26,6 +26,10 @@ class PortMonitor {
   // Mutexes, slot, base probe and, with timer, the 1 ms tick on this thread.
   void Start(bool timer);
   void Stop();
+  // The device came (the scanner was plugged in): probe the base again and
+  // take a fresh first sample, so that the port's first real values are not
+  // taken for a printer.
+  void DeviceArrived();
 
   int IsPortBusy(bool fresh);
   void EnterPortIo(int mode);
