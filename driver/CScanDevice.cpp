@@ -120,16 +120,15 @@ void CScanDevice::WriteLog(const char* text, int reset) {
 
 // ---- helpers of the family ----
 
-CScanDevice::PortHold::PortHold(CScanDevice& device) : device_(device), held_(device.port.Open() != 0) {
-  if (held_) return;
-  if (device_.port.GetErrCode() == kErrPortBusy) {
-    device_.SetError(kErrPortBusy);
-    device_.WriteLog(LogTexts::kPortBusy, 0);
-  } else {
-    device_.SetError(kErrNoScanner);
-    device_.WriteLog(LogTexts::kOpenFailed, 0);
-  }
+bool CScanDevice::OpenPort() {
+  if (port.Open()) return true;
+  const bool busy = port.GetErrCode() == kErrPortBusy;
+  SetError(busy ? kErrPortBusy : kErrNoScanner);
+  WriteLog(busy ? LogTexts::kPortBusy : LogTexts::kOpenFailed, 0);
+  return false;
 }
+
+CScanDevice::PortHold::PortHold(CScanDevice& device) : device_(device), held_(device.OpenPort()) {}
 
 CScanDevice::PortHold::~PortHold() {
   if (held_) device_.port.Close();

@@ -117,8 +117,11 @@ class CScanDevice {
   void WriteLog(const char* text, int reset);
 
  protected:
-  // Holds the port from construction to destruction; a failed open sets the
-  // error word (1 port busy, 2 otherwise) and writes the log line.
+  // Opens the port; a failed open sets the error word (1 port busy, 2
+  // otherwise) and writes the log line.
+  bool OpenPort();
+
+  // Holds the port from construction to destruction, opened by OpenPort.
   class PortHold {
    public:
     explicit PortHold(CScanDevice& device);

@@ -285,11 +285,8 @@ int CScanDevice::ScanEnd() {
 
 // Opens the port for a scan, which keeps it until StopScan.
 bool CScanDevice::OpenScanPort() {
-  if (port.Open()) return scan.portHeld = true;
-  const bool busy = port.GetErrCode() == kErrPortBusy;
-  SetError(busy ? kErrPortBusy : kErrNoScanner);
-  WriteLog(busy ? LogTexts::kPortBusy : LogTexts::kOpenFailed, 0);
-  return false;
+  if (!OpenPort()) return false;
+  return scan.portHeld = true;
 }
 
 // The motor codes of a scan kind (0 colour, 1 gray and line-sequential
