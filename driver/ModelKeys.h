@@ -63,6 +63,15 @@ constexpr IntKey DNLine{"DNLine", 0};
 constexpr IntKey AutoPreviewPos{"AutoPreviewPos", 30};
 constexpr IntKey AutoPreviewBlack{"AutoPreviewBlack", 60};
 
+// The scan session: calibrations that also take the shading, the colour
+// correction's gamma and highlight in thousandths, the preview's tone factor
+// and the black level of the automatic area and deskew.
+constexpr IntKey BkCalibMax{"BkCalibMax", 0};
+constexpr IntKey Gamma{"Gamma", 1000};
+constexpr IntKey HLight{"HLight", 1000};
+constexpr IntKey PreviewFactor{"PreviewFactor", 0};
+constexpr IntKey AutoEdgeBlack{"AutoEdgeBlack", 30};
+
 // The home-edge measurement (MotorAutoLER).
 constexpr IntKey LERbkpos{"LERbkpos", 15};
 constexpr IntKey LERwtpos{"LERwtpos", 100};

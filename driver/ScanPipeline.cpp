@@ -92,7 +92,7 @@ bool SetupHalftone(const ScanRequest& request) {
 
 uint8_t EdgeThreshold() {
   if (!HasModelKey()) return kNoModelEdgeThreshold;
-  return uint8_t(ReadModelInt("AutoEdgeBlack", 30) + 10);
+  return uint8_t(ReadModelInt(ModelKeys::AutoEdgeBlack) + 10);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void CalibrateWhenDue(const ScanRequest& request) {
   const int16_t area = request.Param.AreaSeq;
   if (SH_IsScannerHot() && area != 0 && area != 1) return;
   if (SH_CalibNimbo(caps->CalibExposure, 0) != 0) return;
-  const int maximum = ReadModelInt("BkCalibMax", 0);
-  const int done = ReadModelInt("BlackCalib", 0);
+  const int maximum = ReadModelInt(ModelKeys::BkCalibMax);
+  const int done = ReadModelInt(ModelKeys::BlackCalib);
   if (maximum > 0 && static_cast<uint32_t>(done) < static_cast<uint32_t>(maximum)) {
     SS_Calibrate(request.Param.Attachment);
   } else {
@@ -165,10 +165,10 @@ bool HasModelKey() {
   return key && *key;
 }
 
-int ReadModelInt(const char* key, int defaultValue) {
+int ReadModelInt(const IntKey& key) {
   const char* path = SH_GetInitFname();
-  if (!HasModelKey() || !path) return defaultValue;
-  return static_cast<int>(GetPrivateProfileIntA(SH_GetInitKey(), key, defaultValue, path));
+  if (!HasModelKey() || !path) return key.fallback;
+  return static_cast<int>(GetPrivateProfileIntA(SH_GetInitKey(), key.name, key.fallback, path));
 }
 
 std::string DriverDirectory() {
@@ -214,7 +214,7 @@ int LoadCalibrationData() {
   if (DriverDirectory().empty()) return 1;
   if (CanScanner(kCanRGBCorrect)) {
     g_session.rgbCorrector.Load(ModelFilePath(".dat").c_str());
-    g_session.rgbCorrector.SetGamma(ReadModelInt("Gamma", 1000) * 0.001, ReadModelInt("HLight", 1000) * 0.001);
+    g_session.rgbCorrector.SetGamma(ReadModelInt(ModelKeys::Gamma) * 0.001, ReadModelInt(ModelKeys::HLight) * 0.001);
   }
   if (!SH_IsScannerHot()) {
     SS_Calibrate(0);

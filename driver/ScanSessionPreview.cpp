@@ -29,7 +29,7 @@ int RenderPreviewInit() {
                ? NewPictureOf(s.prevFxDib, *s.prevDib.GetInfoHeader())
                : s.previewGrayStage.Reset4Gray8(&s.prevDib, &s.prevFxDib, RequestChannel());
   if (!ok) return 0;
-  const int16_t factor = int16_t(ReadModelInt("PreviewFactor", 0));
+  const int16_t factor = int16_t(ReadModelInt(ModelKeys::PreviewFactor));
   for (int k = kChannelRed; k <= kChannelBlue; ++k) {
     s.previewGamma[k].SetToneAdjust(0, 0, factor, 0, 0);
     s.previewGamma[k].Reset(&s.prevFxDib);
@@ -151,7 +151,7 @@ extern "C" int SS_GetAutoArea(uint8_t* lines, const BmpInfoHeader* header, int32
   CDib picture;
   if (!NewPictureOf(picture, *header)) return 0;
   CSkewWand wand;
-  wand.Reset(&picture, 0, 5, uint8_t(ReadModelInt("AutoEdgeBlack", 30)));
+  wand.Reset(&picture, 0, 5, uint8_t(ReadModelInt(ModelKeys::AutoEdgeBlack)));
   wand.FindEdge(lines, header->biHeight);
   wand.GetRect(left, top, right, bottom, margin);
   *left = std::max(*left - 1, 0);

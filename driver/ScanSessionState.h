@@ -14,6 +14,7 @@
 #include "CScaling.h"
 #include "CSpatialFilter.h"
 #include "CToneFilter.h"
+#include "ModelKeys.h"
 #include "ScanRecords.h"
 
 #include <windows.h>
@@ -66,9 +67,9 @@ int32_t ProcessOutputLines(uint8_t* buffer, int32_t lines);
 // RawDib and similar pictures: the header's format with padded lines; 0 for
 // bit counts other than 1, 4, 8, 16, 24 and 32.
 int NewPictureOf(CDib& picture, const BmpInfoHeader& header);
-// An integer key of the model's section in the INI file in use; the default
-// when there is no model.
-int ReadModelInt(const char* key, int defaultValue);
+// An integer key of the model's section in the INI file in use; the key's
+// default when there is no model.
+int ReadModelInt(const IntKey& key);
 bool HasModelKey();
 // The driver library's directory with its final backslash; "" when unknown.
 std::string DriverDirectory();

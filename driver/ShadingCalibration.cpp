@@ -55,8 +55,8 @@ void AverageLines(const uint8_t* lines, int32_t count, int32_t lineBytes, uint8_
 
 void RaiseBlackCalib() {
   char value[16];
-  std::snprintf(value, sizeof value, "%i", ReadModelInt("BlackCalib", 0) + 1);
-  WritePrivateProfileStringA(SH_GetInitKey(), "BlackCalib", value, SH_GetInitFname());
+  std::snprintf(value, sizeof value, "%i", ReadModelInt(ModelKeys::BlackCalib) + 1);
+  WritePrivateProfileStringA(SH_GetInitKey(), ModelKeys::BlackCalib.name, value, SH_GetInitFname());
 }
 
 // The strip's window is sized from the lines it holds, and every line of it
