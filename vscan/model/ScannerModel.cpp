@@ -13,6 +13,14 @@ int64_t SteadyMicros() {
       .count();
 }
 
+// A block write that keeps the downloaded table as it came.
+RegisterFile::BlockWriteHook KeepTable(std::vector<uint8_t>& table) {
+  return [&table](const uint8_t* buffer, int length) {
+    table.assign(buffer, buffer + length);
+    return length;
+  };
+}
+
 }  // namespace
 
 ScannerModel::ScannerModel(Motor::Clock clock)
@@ -55,22 +63,10 @@ void ScannerModel::InstallImageHooks() {
     return static_cast<uint8_t>(((fillSnapshot_ >> 16) & 1) | (motor_.Busy() ? 0x80 : 0));
   });
   registers_.OnWrite(reg::kFillMiddle, [this](uint8_t value) { StartCommand(value); });
-  registers_.OnBlockWrite(reg::kPixelTable, [this](const uint8_t* buffer, int length) {
-    pixelTable_.assign(buffer, buffer + length);
-    return length;
-  });
-  registers_.OnBlockWrite(reg::kLineTable, [this](const uint8_t* buffer, int length) {
-    lineTable_.assign(buffer, buffer + length);
-    return length;
-  });
-  registers_.OnBlockWrite(reg::kCorrection, [this](const uint8_t* buffer, int length) {
-    correction_.assign(buffer, buffer + length);
-    return length;
-  });
-  registers_.OnBlockWrite(reg::kGammaTables, [this](const uint8_t* buffer, int length) {
-    gamma_.assign(buffer, buffer + length);
-    return length;
-  });
+  registers_.OnBlockWrite(reg::kPixelTable, KeepTable(pixelTable_));
+  registers_.OnBlockWrite(reg::kLineTable, KeepTable(lineTable_));
+  registers_.OnBlockWrite(reg::kCorrection, KeepTable(correction_));
+  registers_.OnBlockWrite(reg::kGammaTables, KeepTable(gamma_));
   registers_.OnBlockWrite(reg::kImageData,
                           [this](const uint8_t* buffer, int length) { return engine_.Loopback(buffer, length); });
 }
