@@ -50,11 +50,22 @@ bool VirtualScannerProcess::Start(const Options& options) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < options.readyTimeoutMs) {
     if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) break;  // it gave up (bad page, pipes taken)
-    if (PipesReady()) return true;
+    if (PipesReady()) {
+      WaitForLoadedPortLibrary();
+      return true;
+    }
     Sleep(20);
   }
   Stop();
   return false;
+}
+
+// A port library that found no device looks for the pipe again at most every
+// 500 ms; one loaded in this process before the start has looked for the
+// last time before the pipes answered, so once this wait is over its next
+// request finds the scanner.
+void VirtualScannerProcess::WaitForLoadedPortLibrary() {
+  if (GetModuleHandleA("Duma32.dll") || GetModuleHandleA("Duma.dll")) Sleep(520);
 }
 
 bool VirtualScannerProcess::Stop() {

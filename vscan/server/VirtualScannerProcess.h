@@ -7,7 +7,8 @@
 
 // Starts VirtualScanner.exe (from the directory of the running program) for a
 // test and stops it again: plugging the scanner in and out. Start returns
-// once every pipe of the server answers.
+// once every pipe of the server answers and a port library loaded in this
+// process finds the scanner on its next request.
 class VirtualScannerProcess {
  public:
   struct Options {
@@ -33,6 +34,7 @@ class VirtualScannerProcess {
 
  private:
   static bool PipesReady();
+  static void WaitForLoadedPortLibrary();
 
   HANDLE process_ = nullptr;
 };
