@@ -2,10 +2,9 @@
 // chart) in colour through the whole stack, raw and with quality 5, and
 // reports the CPU time this process spent per page beside the time the
 // page's raw bytes take on the port at 2 MB/s. The virtual scanner serves
-// from its own process, so its work is not counted. The port library looks
-// for its device when it loads, so the scans run in a copy of this program
-// started once the scanner is plugged in; they connect through the parallel
-// port in EPP mode, the connection that carries compressed lines.
+// from its own process, so its work is not counted. The scans connect
+// through the parallel port in EPP mode, the connection that carries
+// compressed lines.
 #include "ScanSession.h"
 #include "ScannerInterface.h"
 #include "VirtualScannerProcess.h"
@@ -14,34 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kPortBytesPerSecond = 2.0 * 1024 * 1024;
-
-// Set in the copy that scans.
-const char kScannerPlugged[] = "ZQ_SCANBENCH_PLUGGED";
-
-// Runs this program again with the same arguments; its exit code.
-int RunCopy() {
-  std::string command = GetCommandLineA();
-  SetEnvironmentVariableA(kScannerPlugged, "1");
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-    std::fprintf(stderr, "ScanBench: cannot start the scanning copy\n");
-    return 1;
-  }
-  CloseHandle(info.hThread);
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return int(code);
-}
 
 double CpuSeconds() {
   FILETIME created, exited, kernel, user;
@@ -120,11 +96,10 @@ int Bench(int dpi) {
 
 int main(int argc, char** argv) {
   const int dpi = argc > 1 ? std::atoi(argv[1]) : 600;
-  if (GetEnvironmentVariableA(kScannerPlugged, nullptr, 0)) return Bench(dpi);
   VirtualScannerProcess scanner;
   if (!scanner.Start()) {
     std::fprintf(stderr, "ScanBench: the virtual scanner did not start\n");
     return 1;
   }
-  return RunCopy();
+  return Bench(dpi);
 }

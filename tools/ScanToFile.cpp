@@ -3,9 +3,7 @@
 //   driver, takes the scanner port lock, scans into OUT.bmp with SS_Scan2File
 //   (mode 0 colour, 1 gray, 2 line art, 3 halftone; quality 0 raw, 5 lossy;
 //   the window in inches, default the whole glass), and stops the scanner.
-//   The port library looks for its device when it loads, so the scan runs in
-//   a copy of this program started once the scanner is plugged in. Raw scans
-//   connect as the driver chooses; the USB bridge carries raw lines only, so
+//   Raw scans connect as the driver chooses; the USB bridge carries raw lines only, so
 //   a scan with a quality connects through the parallel port in EPP mode.
 #include "ScanSession.h"
 #include "ScannerInterface.h"
@@ -15,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -23,28 +20,6 @@ int Fail(const char* what) {
   std::fprintf(stderr, "ScanToFile: %s (scanner error %d, session error %d)\n", what, SH_GetErrCode(),
                SS_GetErrCode());
   return 1;
-}
-
-// Set in the copy that scans.
-const char kScannerPlugged[] = "ZQ_SCANTOFILE_PLUGGED";
-
-// Runs this program again with the same arguments; its exit code.
-int RunCopy() {
-  std::string command = GetCommandLineA();
-  SetEnvironmentVariableA(kScannerPlugged, "1");
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-    std::fprintf(stderr, "ScanToFile: cannot start the scanning copy\n");
-    return 1;
-  }
-  CloseHandle(info.hThread);
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return int(code);
 }
 
 int Scan(int argc, char** argv) {
@@ -90,8 +65,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ScanToFile PAGE.bmp OUT.bmp [dpi] [mode] [quality] [left top right bottom]\n");
     return 2;
   }
-  if (GetEnvironmentVariableA(kScannerPlugged, nullptr, 0)) return Scan(argc, argv);
-
   VirtualScannerProcess scanner;
   VirtualScannerProcess::Options options;
   options.page = argv[1];
@@ -99,5 +72,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ScanToFile: the virtual scanner did not start\n");
     return 1;
   }
-  return RunCopy();
+  return Scan(argc, argv);
 }
