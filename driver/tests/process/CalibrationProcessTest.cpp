@@ -11,13 +11,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char kSuite[] = "CalibrationOnScanner";
 constexpr int kSensorPixels = 5100;
 constexpr int kWhiteLeft = 100, kWhiteRight = 5000;  // the model's CalibWhiteLeft and CalibWhiteRight
 constexpr int kWhitePos = -160;                      // CalibWhitePos
@@ -92,13 +92,25 @@ std::pair<int, int> PictureSize(const char* name) {
   return {at(18), at(22)};
 }
 
+// One server for the suite: its first case finds the lamp cold.
 class CalibrationOnScanner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!ScannerCase::InCopyFor(kSuite)) GTEST_SKIP() << "runs in a copy started by CalibrationProcess";
-    ASSERT_EQ(SH_ConnectScanner(kCommEpp, 1), 1) << SH_GetErrCode();
+  static void SetUpTestSuite() {
+    saved_ = std::make_unique<ScannerCase::SavedIniFiles>();
+    ASSERT_TRUE(server_.Start());
   }
+  static void TearDownTestSuite() {
+    server_.Stop();
+    saved_.reset();
+  }
+  void SetUp() override { ASSERT_EQ(SH_ConnectScanner(kCommEpp, 1), 1) << SH_GetErrCode(); }
+
+  static std::unique_ptr<ScannerCase::SavedIniFiles> saved_;
+  static VirtualScannerProcess server_;
 };
+
+std::unique_ptr<ScannerCase::SavedIniFiles> CalibrationOnScanner::saved_;
+VirtualScannerProcess CalibrationOnScanner::server_;
 
 TEST_F(CalibrationOnScanner, ReachesTheTargetsAndASecondConnectKeepsThem) {
   const ScannerCaps* caps = SH_GetCaps();
@@ -185,13 +197,6 @@ TEST_F(CalibrationOnScanner, WarmConnectTakesTheMeasuredHome) {
   ASSERT_EQ(SH_ConnectScanner(kCommEpp, 1), 1) << SH_GetErrCode();
   EXPECT_EQ(SH_GetCaps()->MotorFrontHome[1], -396);
   EXPECT_EQ(SH_GetCaps()->MotorRearHome[1], kHomeLine);
-}
-
-TEST(CalibrationProcess, CalibrationAndHomeOnTheVirtualScanner) {
-  const ScannerCase::SavedIniFiles saved;
-  VirtualScannerProcess server;
-  ASSERT_TRUE(server.Start());
-  EXPECT_EQ(ScannerCase::RunSuiteInCopy(kSuite), 0u);
 }
 
 }  // namespace

@@ -9,13 +9,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char kSuite[] = "HardwareTestsOnScanner";
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,13 +28,21 @@ int32_t At32(const std::vector<uint8_t>& b, size_t i) {
 class HardwareTestsOnScanner : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!ScannerCase::InCopyFor(kSuite)) return;
+    saved_ = std::make_unique<ScannerCase::SavedIniFiles>();
+    ASSERT_TRUE(server_.Start());
     ASSERT_EQ(SH_ConnectScanner(kCommEpp, 1), 1) << SH_GetErrCode();
   }
-  void SetUp() override {
-    if (!ScannerCase::InCopyFor(kSuite)) GTEST_SKIP() << "runs in a copy started by HardwareTestsProcess";
+  static void TearDownTestSuite() {
+    server_.Stop();
+    saved_.reset();
   }
+
+  static std::unique_ptr<ScannerCase::SavedIniFiles> saved_;
+  static VirtualScannerProcess server_;
 };
+
+std::unique_ptr<ScannerCase::SavedIniFiles> HardwareTestsOnScanner::saved_;
+VirtualScannerProcess HardwareTestsOnScanner::server_;
 
 // Width 300: every run of the pattern reads 0 ... 255, 0 ... 43; the debug
 // picture shows the three runs of each line.
@@ -113,13 +120,6 @@ TEST_F(HardwareTestsOnScanner, KeyWaveTestReadsTheSixKeyFields) {
   EXPECT_EQ(SH_KeyWaveTest(line.data(), &block, 1), 0) << "the key table is gone";
   SH_PreWaveTest(851, &block);  // six fields of 851 samples: more than the sensor line
   EXPECT_EQ(SH_KeyWaveTest(line.data(), &block, 1), 0) << "no key table for fields beyond the sensor";
-}
-
-TEST(HardwareTestsProcess, TestsOnTheVirtualScanner) {
-  const ScannerCase::SavedIniFiles saved;
-  VirtualScannerProcess server;
-  ASSERT_TRUE(server.Start());
-  EXPECT_EQ(ScannerCase::RunSuiteInCopy(kSuite), 0u);
 }
 
 }  // namespace
