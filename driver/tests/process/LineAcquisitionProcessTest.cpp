@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char kSuite[] = "PageScans";
 constexpr int kPageDpi = 600, kPageWidth = 600, kPageHeight = 480;
 // The window in inches: inside the page, so that no line sees the lid, and
 // within the model's white strip (CalibWhiteLeft 100), where every pixel is
@@ -136,19 +136,53 @@ int UnexplainedGray(const Scan& scan, int channel, int tolerance, std::string& f
 // The gray channel of ImgChannel: 0 luminance, 1 red, 2 green, 3 blue.
 int ChannelOf(int imgChannel) { return imgChannel == 0 ? 3 : imgChannel - 1; }
 
+// The sensor's leading colour row and the model's line order agree; each
+// order is a suite of its own with a server started for it.
+struct RedLeads {
+  static constexpr const char* kLeading = "red";
+  static constexpr const char* kLineOrder = "1";
+};
+struct BlueLeads {
+  static constexpr const char* kLeading = "blue";
+  static constexpr const char* kLineOrder = "0";
+};
+
+template <typename Order>
 class PageScans : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!ScannerCase::InCopyFor(kSuite)) return;
+    saved_ = std::make_unique<ScannerCase::SavedIniFiles>();
+    page_ = ScannerCase::WritePage("zq-acquisition-page.bmp", kPageWidth, kPageHeight, kPageDpi, PagePixel);
+    ScannerCase::SetModelKey("RgbMELineOrder", Order::kLineOrder);
+    VirtualScannerProcess::Options options;
+    options.page = page_;
+    options.hooks = {std::string("leading-row ") + Order::kLeading};
+    ASSERT_TRUE(server_.Start(options));
     ASSERT_EQ(SH_ConnectScanner(kCommEpp, 1), 1) << SH_GetErrCode();
     ASSERT_EQ(SH_Calibrate(SH_GetCaps()->CalibExposure, 0, 0), 1) << SH_GetErrCode();
   }
-  void SetUp() override {
-    if (!ScannerCase::InCopyFor(kSuite)) GTEST_SKIP() << "runs in a copy started by LineAcquisitionProcess";
+  static void TearDownTestSuite() {
+    server_.Stop();
+    DeleteFileA(page_.c_str());
+    saved_.reset();
   }
+
+  static std::unique_ptr<ScannerCase::SavedIniFiles> saved_;
+  static std::string page_;
+  static VirtualScannerProcess server_;
 };
 
-TEST_F(PageScans, ColourAt600DpiRawInBlocksAndCompressed) {
+template <typename Order>
+std::unique_ptr<ScannerCase::SavedIniFiles> PageScans<Order>::saved_;
+template <typename Order>
+std::string PageScans<Order>::page_;
+template <typename Order>
+VirtualScannerProcess PageScans<Order>::server_;
+
+using Orders = ::testing::Types<RedLeads, BlueLeads>;
+TYPED_TEST_SUITE(PageScans, Orders);
+
+TYPED_TEST(PageScans, ColourAt600DpiRawInBlocksAndCompressed) {
   const ScanParamBlock block = Window(kScanColour, 600, 0);
   const Scan whole = ScanWhole(block, 0, 1000);
   ASSERT_EQ(whole.header.biWidth, 384);
@@ -165,7 +199,7 @@ TEST_F(PageScans, ColourAt600DpiRawInBlocksAndCompressed) {
   EXPECT_NE(lossy.bytes, whole.bytes);
 }
 
-TEST_F(PageScans, ColourAt300DpiScaledByTheScanner) {
+TYPED_TEST(PageScans, ColourAt300DpiScaledByTheScanner) {
   const ScanParamBlock block = Window(kScanColour, 300, 0);
   const Scan scan = ScanWhole(block, 0, 11);
   ASSERT_EQ(scan.header.biWidth, 192);
@@ -177,7 +211,7 @@ TEST_F(PageScans, ColourAt300DpiScaledByTheScanner) {
 
 // Line-sequential colour: the preview resolution takes red, green and blue
 // on successive lines.
-TEST_F(PageScans, PreviewColourLineSequential) {
+TYPED_TEST(PageScans, PreviewColourLineSequential) {
   const ScanParamBlock block = Window(kScanColour, SH_GetCaps()->PreviewDPI[0], 0);
   const Scan scan = ScanWhole(block, 0, 5);
   ASSERT_GT(scan.header.biHeight, 0);
@@ -187,7 +221,7 @@ TEST_F(PageScans, PreviewColourLineSequential) {
   EXPECT_EQ(UnexplainedColour(scan, kTolerance, first), 0) << first;
 }
 
-TEST_F(PageScans, GrayOfEveryChannel) {
+TYPED_TEST(PageScans, GrayOfEveryChannel) {
   for (int dpi : {600, 300})
     for (int channel = 0; channel < 4; ++channel) {
       const ScanParamBlock block = Window(kScanGray, dpi, channel);
@@ -201,7 +235,7 @@ TEST_F(PageScans, GrayOfEveryChannel) {
     }
 }
 
-TEST_F(PageScans, LineArtByThreshold) {
+TYPED_TEST(PageScans, LineArtByThreshold) {
   for (int dpi : {600, 300}) {
     ScanParamBlock block = Window(kScanLineArt, dpi, kChannelLuminance);
     block.Threshold = 120;
@@ -218,26 +252,6 @@ TEST_F(PageScans, LineArtByThreshold) {
         first);
     EXPECT_EQ(bad, 0) << dpi << " dpi: " << first;
   }
-}
-
-TEST(LineAcquisitionProcess, PagesComeBackThroughTheDriver) {
-  const ScannerCase::SavedIniFiles saved;
-  const std::string page = ScannerCase::WritePage("zq-acquisition-page.bmp", kPageWidth, kPageHeight, kPageDpi, PagePixel);
-  // The sensor's leading colour row and the model's line order agree.
-  const struct {
-    const char* leading;
-    const char* lineOrder;
-  } orders[] = {{"red", "1"}, {"blue", "0"}};
-  for (const auto& order : orders) {
-    ScannerCase::SetModelKey("RgbMELineOrder", order.lineOrder);
-    VirtualScannerProcess server;
-    VirtualScannerProcess::Options options;
-    options.page = page;
-    options.hooks = {std::string("leading-row ") + order.leading};
-    ASSERT_TRUE(server.Start(options));
-    EXPECT_EQ(ScannerCase::RunSuiteInCopy(kSuite), 0u) << order.leading << " row leads";
-  }
-  DeleteFileA(page.c_str());
 }
 
 }  // namespace
