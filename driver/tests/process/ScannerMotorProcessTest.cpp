@@ -1,9 +1,8 @@
 // ZqDrv32.dll against VirtualScanner.exe through Duma32.dll, with the INI
 // files shipped beside the driver: connect in EPP mode, identify the model,
 // reset, find home, move the motor, the virtual-key position and a carriage
-// locked by the server's test hook. The port library finds its device when
-// it loads, so each case runs in a copy of this program started after the
-// server (ZQ_MOTOR_CASE names the case the copy runs).
+// locked by the server's test hook; each case on a server of its own. With
+// the server stopped the connect finds no scanner.
 #include "VirtualScannerProcess.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -34,8 +34,6 @@ int SH_MotorMoveVKHome(int wait, int force);
 }
 
 namespace {
-
-const char kCaseVariable[] = "ZQ_MOTOR_CASE";
 
 constexpr int kCommEpp = 4;
 constexpr int kHomeLine = -400;  // the model's MotorFrontHome, optical lines from the glass top
@@ -68,7 +66,7 @@ CarriageState Carriage() {
   return state;
 }
 
-// The driver's INI files as shipped; the copies change the model INI's switches.
+// The driver's INI files as shipped; the cases change the model INI's switches.
 class ShippedIni {
  public:
   ShippedIni() : driver_(ReadText(Folder() + "zqdrv.ini")), model_(ReadText(Folder() + "ZQScan6000.ini")) {}
@@ -91,50 +89,17 @@ std::string CheckLock() {
   return value;
 }
 
-std::string CaseToRun() {
-  char value[64] = {};
-  return GetEnvironmentVariableA(kCaseVariable, value, sizeof value) ? value : "";
-}
-
-// Runs one case of DriverOnVirtualScanner in a copy of this program; its exit code (0: passed).
-DWORD RunCopy(const std::string& name) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --gtest_filter=DriverOnVirtualScanner." + name;
-  SetEnvironmentVariableA(kCaseVariable, name.c_str());
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  const BOOL started =
-      CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-  SetEnvironmentVariableA(kCaseVariable, nullptr);
-  if (!started) return DWORD(-1);
-  CloseHandle(info.hThread);
-  DWORD code = DWORD(-1);
-  if (WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hProcess);
-  return code;
-}
-
-TEST(ScannerMotorProcess, DriverOnVirtualScanner) {
-  const ShippedIni shipped;
-  for (const char* name : {"ConnectsIdentifiesResetsAndFindsHome", "MovesAndHomeSearch", "VirtualKeyPosition",
-                           "LockedCarriage"}) {
-    VirtualScannerProcess server;
-    ASSERT_TRUE(server.Start()) << name;
-    EXPECT_EQ(0u, RunCopy(name)) << name;
-  }
-  EXPECT_EQ(0u, RunCopy("NoScanner"));
-}
-
-// ---- the cases, run by the copies ----
-
 class DriverOnVirtualScanner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (CaseToRun().empty()) GTEST_SKIP() << "runs in a copy started by ScannerMotorProcess";
-  }
+  static void SetUpTestSuite() { shipped_ = std::make_unique<ShippedIni>(); }
+  static void TearDownTestSuite() { shipped_.reset(); }
+  void SetUp() override { ASSERT_TRUE(server_.Start()); }
+
+  static std::unique_ptr<ShippedIni> shipped_;
+  VirtualScannerProcess server_;
 };
+
+std::unique_ptr<ShippedIni> DriverOnVirtualScanner::shipped_;
 
 TEST_F(DriverOnVirtualScanner, ConnectsIdentifiesResetsAndFindsHome) {
   SetCheckLock("1");
@@ -205,7 +170,7 @@ TEST_F(DriverOnVirtualScanner, LockedCarriage) {
   EXPECT_EQ(8, SH_GetErrCode());
 }
 
-TEST_F(DriverOnVirtualScanner, NoScanner) {
+TEST(DriverWithoutVirtualScanner, NoScanner) {
   EXPECT_EQ(0, SH_ConnectScanner(kCommEpp, 1));
   EXPECT_EQ(2, SH_GetErrCode());
 }
