@@ -10,7 +10,6 @@ namespace ScannerCase {
 
 namespace {
 
-const char kCaseVariable[] = "ZQ_SCANNER_CASE";
 const char kModelName[] = "ZQScan6000";
 
 std::string ReadText(const std::string& path) {
@@ -53,35 +52,6 @@ SavedIniFiles::SavedIniFiles()
 SavedIniFiles::~SavedIniFiles() {
   WriteText(DriverFolder() + "zqdrv.ini", driver_);
   WriteText(ModelIniPath(), model_);
-}
-
-bool InCopyFor(const char* suite) {
-  char value[128] = {};
-  return GetEnvironmentVariableA(kCaseVariable, value, sizeof value) && std::string(value) == suite;
-}
-
-DWORD RunSuiteInCopy(const char* suite) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string command = std::string("\"") + self + "\" --gtest_filter=" + suite + ".*";
-  SetEnvironmentVariableA(kCaseVariable, suite);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  const BOOL started =
-      CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-  SetEnvironmentVariableA(kCaseVariable, nullptr);
-  if (!started) return DWORD(-1);
-  CloseHandle(info.hThread);
-  DWORD code = DWORD(-1);
-  if (WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(info.hProcess, &code);
-  } else {
-    TerminateProcess(info.hProcess, DWORD(-1));
-    WaitForSingleObject(info.hProcess, 5000);
-  }
-  CloseHandle(info.hProcess);
-  return code;
 }
 
 std::string WritePage(const char* name, int width, int height, int dpi, void (*rgb)(int x, int y, uint8_t* out)) {

@@ -1,7 +1,5 @@
-// Cases that drive ZqDrv32.dll against the virtual scanner. The port library
-// finds its device when it loads, so the cases of a suite run in a copy of
-// this program started after the server; the suite's fixture skips them
-// everywhere else. The INI files beside the driver are restored afterwards.
+// Cases that drive ZqDrv32.dll against the virtual scanner. The INI files
+// beside the driver are restored afterwards.
 #pragma once
 
 #include <windows.h>
@@ -32,12 +30,6 @@ class SavedIniFiles {
  private:
   std::string driver_, model_;
 };
-
-// True in the copy that runs the cases of this suite.
-bool InCopyFor(const char* suite);
-// Runs the cases of suite (gtest filter "suite.*") in a copy of this program;
-// its exit code, 0 when they all passed.
-DWORD RunSuiteInCopy(const char* suite);
 
 // A 24-bit bottom-up BMP of width x height at dpi in the temporary folder;
 // rgb(x, y) gives the pixel (red, green, blue). Returns its path.
