@@ -22,10 +22,10 @@ public:
   void HistoAutoThreshold(uint8_t* threshold);
   void HistoEqualization();
   void HistoScaling();
-  // Specification towards a linear distribution from p to q; 0 (table
+  // Matching towards a linear distribution from p to q; 0 (table
   // unchanged) when that distribution is empty.
   int HistoLinearize(uint8_t p, uint8_t q);
-  // Histogram specification towards the target distribution; 0 (table
+  // Histogram matching towards the target distribution; 0 (table
   // unchanged) when the target's cumulative sum does not grow.
   int HistoPreScribe(const double* target);
 

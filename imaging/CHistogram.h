@@ -1,6 +1,6 @@
 // CHistogram: counts the samples of a picture per level and derives an
 // automatic line-art threshold; its static functions fill target
-// distributions for histogram specification.
+// distributions for histogram matching.
 #pragma once
 
 #include "CDib.h"
