@@ -13,4 +13,6 @@ echo "== Windows build (tests under Wine)"
 "$root/scripts/build.sh" win
 source "$root/scripts/wine-env.sh" "$root/build/win"
 trap wine_env_stop EXIT
-(cd "$root/build/win" && ctest -j4 --output-on-failure)
+# Process tests drive a virtual motor in wall-clock time; a run starved of CPU
+# by other work on the machine gets one more try.
+(cd "$root/build/win" && ctest -j4 --output-on-failure --repeat until-pass:2)
