@@ -1,17 +1,24 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>])
+# zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>]
+#              [DEPENDS <targets...>])
 # One GoogleTest program, registered as one ctest entry (each start of a
 # Windows program under Wine costs, so cases are not split into entries).
 # LOCKS names resources the program holds alone, e.g. `vscan` for every test
 # that starts the virtual scanner server (its pipe names are machine-wide).
+# DEPENDS names libraries the program loads at run time rather than links:
+# they are built first and their public headers are visible to the tests.
 function(zq_add_gtest name)
   if(NOT TARGET gtest_main)
     return()  # benchmark and fuzz trees build no tests
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LOCKS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
+  foreach(dependency ${A_DEPENDS})
+    add_dependencies(${name} ${dependency})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dependency},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
