@@ -1,5 +1,9 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# Every test ends within this many seconds: a hung or crashed program fails
+# the run in minutes instead of stalling it.
+set(ZQ_TEST_TIMEOUT 600)
+
 # zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>]
 #              [DEPENDS <targets...>])
 # One GoogleTest program, registered as one ctest entry (each start of a
@@ -20,6 +24,7 @@ function(zq_add_gtest name)
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dependency},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
   endif()

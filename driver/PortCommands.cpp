@@ -22,7 +22,7 @@ constexpr int kBridgePortMode = 4;
 const PortLibraryEntries& Lib() { return g_portLibrary.entries; }
 CPortProto& Proto() { return ThePortProto(); }
 bool Bridge() { return IsBridgeMode(); }
-uint32_t Address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 // The tables and the image buffer of a bridge-mode wave test must be there,
 // and lines x bytes per line must be a length a read can take.

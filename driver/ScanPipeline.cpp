@@ -3,6 +3,7 @@
 #include "CImgFunc.h"
 #include "ScanSessionState.h"
 #include "ScannerInterface.h"
+#include "UserPatternField.h"
 
 #include <algorithm>
 
@@ -77,12 +78,12 @@ void SetupToneTables(const ScanRequest& request) {
   }
 }
 
-// The caller's own pattern is read through the request's address; it must
-// name between 1 x 1 and 8 x 8 bytes.
+// The caller's own pattern is read through the request's pattern field; it
+// must name between 1 x 1 and 8 x 8 bytes.
 bool SetupHalftone(const ScanRequest& request) {
   ScanSessionState& s = g_session;
   if (request.HTPattern == CHalftone::GetUserdefID()) {
-    const auto* pattern = reinterpret_cast<const uint8_t*>(uintptr_t(request.UserPattern));
+    const uint8_t* pattern = UserPatternField::Pattern(request.UserPattern);
     if (!pattern || !s.halftoneStage.SetPattern(pattern, request.UserPatternSize)) return false;
   } else {
     s.halftoneStage.SetPattern(request.HTPattern);

@@ -48,7 +48,7 @@ struct ScanRequest {
   int16_t Filter;
   int16_t HTPattern;
   int16_t UserPatternSize;
-  uint32_t UserPattern;  // address of N x N pattern bytes, owned by the caller
+  uint32_t UserPattern;  // N x N pattern bytes owned by the caller (see UserPatternField.h)
   int32_t FillEdges;
   int32_t Reserved2;
   int32_t Reserved3;

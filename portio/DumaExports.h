@@ -56,12 +56,12 @@ uint32_t VxD_Beeper(uint32_t a, uint32_t b, uint32_t c);
 void VxD_SetTimeOut(uint32_t a, uint32_t b);
 uint32_t VxD_EppFourByte(uint32_t a, uint32_t b);
 
-uint32_t VxD_WaveTestVxDPart(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
+uint32_t VxD_WaveTestVxDPart(uintptr_t w1, uint32_t w2, uint32_t w3, uintptr_t w4, uintptr_t w5, uint32_t w6,
                              uint32_t w7, uint32_t w8, uint32_t w9, uint32_t w10, uint32_t w11, uint32_t w12,
-                             uint32_t w13, uint32_t w14, uint32_t w15);
-uint32_t VxD_WaveTestVxDPartNS(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6,
+                             uintptr_t w13, uint32_t w14, uint32_t w15);
+uint32_t VxD_WaveTestVxDPartNS(uintptr_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uintptr_t s5, uintptr_t s6,
                                uint32_t s7, uint32_t s8, uint32_t s9, uint32_t s10, uint32_t s11, uint32_t s12,
-                               uint32_t s13, uint32_t s14, uint32_t s15, uint32_t s16, uint32_t s17);
+                               uint32_t s13, uintptr_t s14, uint32_t s15, uint32_t s16, uint32_t s17);
 uint32_t VxD_IsScannerReady(uint32_t id);
 uint32_t VxD_IsScannerOn(void);
 uint32_t VxD_IsScannerHotAndHome(uint32_t id);

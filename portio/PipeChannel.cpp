@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BufferAddress.h"
 #include "DeviceContract.h"
 #include "PipeProtocol.h"
 
@@ -77,7 +78,7 @@ bool PipeChannel::Exchange(uint32_t code, const uint8_t* record, uint32_t record
   uint8_t* out = nullptr;
   uint32_t outLength = 0;
   for (const Buffer& b : plan.buffers) {
-    auto* address = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(U32At(record + b.addressOffset)));
+    uint8_t* address = BufferAddress::Buffer(U32At(record + b.addressOffset));
     if (!address) return false;  // a length without a buffer
     std::memset(&sent[b.addressOffset], 0, 4);
     if (b.toDevice) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "BufferAddress.h"
+
 // A request record being built: little-endian fields back to back, in the
 // widths the device expects. The widening forms take only the argument's low
 // byte or word, zero- or sign-extended to 4 bytes.
@@ -16,7 +18,8 @@ class RequestRecord {
   RequestRecord& DwordOfByte(uint32_t v) { return Dword(v & 0xFF); }
   RequestRecord& DwordOfWord(uint32_t v) { return Dword(v & 0xFFFF); }
   RequestRecord& DwordOfShort(uint32_t v) { return Dword(static_cast<uint32_t>(static_cast<int16_t>(v))); }
-  RequestRecord& Address(const void* p) { return Dword(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p))); }
+  RequestRecord& Address(const void* p) { return Dword(BufferAddress::Field(p)); }
+  RequestRecord& Address(uintptr_t p) { return Address(reinterpret_cast<const void*>(p)); }
 
   const uint8_t* Data() const { return bytes_.data(); }
   uint32_t Size() const { return size_; }

@@ -25,27 +25,26 @@ uint32_t BPlus(uint32_t function, const RequestRecord& record, uint32_t replySiz
 extern "C" {
 
 // Duma widens the byte arguments to 4 bytes (58 bytes); Duma32 packs them (37).
-uint32_t VxD_WaveTestVxDPart(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
+uint32_t VxD_WaveTestVxDPart(uintptr_t w1, uint32_t w2, uint32_t w3, uintptr_t w4, uintptr_t w5, uint32_t w6,
                              uint32_t w7, uint32_t w8, uint32_t w9, uint32_t w10, uint32_t w11, uint32_t w12,
-                             uint32_t w13, uint32_t w14, uint32_t w15) {
+                             uintptr_t w13, uint32_t w14, uint32_t w15) {
   const bool packed = PortLibrary::Instance().Variant().packedWaveTest;
   RequestRecord r;
-  for (uint32_t w : {w1, w2, w3, w4, w5, w6}) r.Dword(w);
+  r.Address(w1).Dword(w2).Dword(w3).Address(w4).Address(w5).Dword(w6);
   for (uint32_t w : {w7, w8, w9, w10, w11, w12}) packed ? r.Byte(w) : r.DwordOfByte(w);
-  r.Dword(w13);
+  r.Address(w13);
   packed ? r.Byte(w14) : r.DwordOfByte(w14);
   r.Word(w15);
   return BPlus(kWaveTest, r, 2, 0, 0xFFFF);
 }
 
-uint32_t VxD_WaveTestVxDPartNS(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6,
+uint32_t VxD_WaveTestVxDPartNS(uintptr_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uintptr_t s5, uintptr_t s6,
                                uint32_t s7, uint32_t s8, uint32_t s9, uint32_t s10, uint32_t s11, uint32_t s12,
-                               uint32_t s13, uint32_t s14, uint32_t s15, uint32_t s16, uint32_t s17) {
+                               uint32_t s13, uintptr_t s14, uint32_t s15, uint32_t s16, uint32_t s17) {
   RequestRecord r;
-  r.Dword(s1).DwordOfShort(s2);
-  for (uint32_t s : {s3, s4, s5, s6, s7}) r.Dword(s);
+  r.Address(s1).DwordOfShort(s2).Dword(s3).Dword(s4).Address(s5).Address(s6).Dword(s7);
   for (uint32_t s : {s8, s9, s10, s11, s12, s13}) r.DwordOfByte(s);
-  r.Dword(s14).DwordOfByte(s15).DwordOfShort(s16).Dword(s17);
+  r.Address(s14).DwordOfByte(s15).DwordOfShort(s16).Dword(s17);
   return BPlus(kWaveTestNS, r, 2, 0, 0xFFFF);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# build.sh <win|host|bench|fuzz>: configures and builds build/<kind>.
+# build.sh <win|win64|host|bench|fuzz>: configures and builds build/<kind>.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=$1

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# configure.sh <build dir> <win|host|bench|fuzz>: configures one build tree.
+# configure.sh <build dir> <win|win64|host|bench|fuzz>: configures one build tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1 kind=$2
 case $kind in
   win)   args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake") ;;
+  win64) args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake") ;;
   host)  args=(-DZQ_HOST_BUILD=ON) ;;
   bench) args=(-DZQ_HOST_BUILD=ON -DZQ_BENCH=ON -DCMAKE_BUILD_TYPE=Release) ;;
   fuzz)  args=(-DZQ_HOST_BUILD=ON -DZQ_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-  *) echo "usage: configure.sh <dir> <win|host|bench|fuzz>" >&2; exit 2 ;;
+  *) echo "usage: configure.sh <dir> <win|win64|host|bench|fuzz>" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null

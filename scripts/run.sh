@@ -8,7 +8,8 @@
 #              quality goes through the parallel port, raw ones through the
 #              connection the driver chooses (for this model the USB bridge)
 # The window is the whole glass; ScanToFile plugs the virtual scanner in for
-# the scan and out again afterwards.
+# the scan and out again afterwards. It runs the i686 build where this
+# machine executes 32-bit x86 code, else the x86_64 twin.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dpi=${1:-300} mode=${2:-0} quality=${3:-0}
@@ -17,9 +18,10 @@ if ! [[ $dpi =~ ^[0-9]+$ && $mode =~ ^[0-3]$ && $quality =~ ^[0-5]$ ]] || ((dpi 
   exit 2
 fi
 "$root/scripts/install-deps.sh"
-echo "Building the Windows binaries..."
-"$root/scripts/build.sh" win
-source "$root/scripts/wine-env.sh" "$root/build/win"
+kind=$("$root/scripts/runnable-windows-builds.sh" | head -1)
+echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x86_64 twin: this machine cannot execute 32-bit code"))..."
+"$root/scripts/build.sh" "$kind"
+source "$root/scripts/wine-env.sh" "$root/build/$kind"
 trap wine_env_stop EXIT
 
 # The sample page: a letter page at 150 dpi with colour fields, gray steps
@@ -36,7 +38,7 @@ convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 \
 out=$root/build/scan-${dpi}dpi-mode${mode}-quality${quality}.bmp
 rm -f "$out"
 start=$(date +%s.%N)
-wine "$root/build/win/bin/ScanToFile.exe" "$(winepath -w "$page")" "$(winepath -w "$out")" "$dpi" "$mode" "$quality"
+"$zq_wine_run" "$root/build/$kind/bin/ScanToFile.exe" "$(zq_winepath "$page")" "$(zq_winepath "$out")" "$dpi" "$mode" "$quality"
 took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')
 echo "The scan is in $out ($took s with the scanner's start and calibration)."
 echo "ImageMagick reads it as: $(identify "$out")"

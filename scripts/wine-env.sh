@@ -1,9 +1,13 @@
 # Sourced: sets up Wine for the build tree $1 (prefix created on first use)
 # and starts one persistent wineserver for the run; wine_env_stop ends it.
-export WINEPREFIX="$(realpath -m "$1")/wineprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX"
-wineserver -p
+# Programs of the tree run through "$1/wine-run", which picks the tree's loader.
+zq_wine_run="$(realpath -m "$1")/wine-run"
+export WINEPREFIX="$(realpath -m "$1")/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEARCH=$(sed -n 's/^export WINEARCH=//p' "$zq_wine_run")
+"$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
+wineserver -p 2>/dev/null || true  # one may run for this prefix already
 # Start the prefix's services here, with no pipes to inherit: started from a
 # test instead, they would hold the test runner's output pipe open.
-wine cmd /c exit </dev/null >/dev/null 2>&1
+"$zq_wine_run" cmd /c exit </dev/null >/dev/null 2>&1
+zq_winepath() { "$zq_wine_run" winepath.exe -w "$1" | tr -d '\r'; }
 wine_env_stop() { wineserver -k 2>/dev/null || true; }

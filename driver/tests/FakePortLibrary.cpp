@@ -90,15 +90,15 @@ void Install() {
   e.VxD_MotorIsHome = [](uint32_t ms) { return Record("VxD_MotorIsHome", ms); };
   e.VxD_QueryButtonStatus = [] { return Record("VxD_QueryButtonStatus"); };
   e.VxD_ResetButtonStatus = [] { return Record("VxD_ResetButtonStatus"); };
-  e.VxD_WaveTestVxDPart = [](uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5, uint32_t w6,
+  e.VxD_WaveTestVxDPart = [](uintptr_t w1, uint32_t w2, uint32_t w3, uintptr_t w4, uintptr_t w5, uint32_t w6,
                              uint32_t w7, uint32_t w8, uint32_t w9, uint32_t w10, uint32_t w11, uint32_t w12,
-                             uint32_t w13, uint32_t w14, uint32_t w15) {
+                             uintptr_t w13, uint32_t w14, uint32_t w15) {
     return Record("VxD_WaveTestVxDPart", w1 != 0, w2, w3, w4 != 0, w5 != 0, w6, w7, w8, w9, w10, w11, w12,
                   w13 != 0, w14, w15);
   };
-  e.VxD_WaveTestVxDPartNS = [](uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6,
+  e.VxD_WaveTestVxDPartNS = [](uintptr_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uintptr_t s5, uintptr_t s6,
                                uint32_t s7, uint32_t s8, uint32_t s9, uint32_t s10, uint32_t s11, uint32_t s12,
-                               uint32_t s13, uint32_t s14, uint32_t s15, uint32_t s16, uint32_t s17) {
+                               uint32_t s13, uintptr_t s14, uint32_t s15, uint32_t s16, uint32_t s17) {
     return Record("VxD_WaveTestVxDPartNS", s1 != 0, s2, s3, s4, s5 != 0, s6 != 0, s7, s8, s9, s10, s11, s12, s13,
                   s14 != 0, s15, s16, s17);
   };

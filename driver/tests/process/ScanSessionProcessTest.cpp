@@ -1,8 +1,10 @@
 // The scan session against the virtual scanner server: line order and
 // colour swap, halftone block sizes, the calibration that falls due, the
 // shading calibration and its file, scanning into a file in blocks.
+#include "CHalftone.h"
 #include "ScanSession.h"
 #include "ScannerInterface.h"
+#include "UserPatternField.h"
 #include "VirtualScannerProcess.h"
 
 #include <windows.h>
@@ -190,6 +192,29 @@ TEST_F(ScanSessionWithScanner, HalftoneAsksForAnEighthOfTheLines) {
   EXPECT_GE(few, 1);
   EXPECT_LE(few, 4);
   EXPECT_EQ(SS_ScanEnd(), 1);
+}
+
+// The caller's own pattern reaches the driver through the request's 32-bit
+// field however high its address: a copy of the built-in pattern, placed at
+// the top of the address space, gives the built-in pattern's bytes.
+TEST_F(ScanSessionWithScanner, UserPatternGivesTheBytesOfTheSamePattern) {
+  ScanRequest request = PageRequest(kScanHalftone, 150);
+  const Image builtIn = ScanWhole(request, 16);
+
+  auto* pattern = static_cast<uint8_t*>(
+      VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE));
+  ASSERT_NE(pattern, nullptr);
+  if (sizeof pattern > 4) ASSERT_GT(reinterpret_cast<uintptr_t>(pattern), uintptr_t{0xFFFFFFFF});
+  int16_t size = 0;
+  ASSERT_TRUE(CHalftone::LoadPattern(request.HTPattern, pattern, size));
+  request.HTPattern = CHalftone::GetUserdefID();
+  request.UserPatternSize = size;
+  request.UserPattern = UserPatternField::Of(pattern);
+  const Image own = ScanWhole(request, 16);
+  VirtualFree(pattern, 0, MEM_RELEASE);
+
+  ASSERT_FALSE(builtIn.bytes.empty());
+  EXPECT_TRUE(own.bytes == builtIn.bytes);
 }
 
 TEST_F(ScanSessionWithScanner, CalibNimboTruthTable) {

@@ -38,17 +38,18 @@ std::string Shared() {
 std::string Call(std::istringstream& args) {
   std::string name;
   args >> name;
-  using Export = uint32_t (*)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+  // Pointer-sized arguments, so that addresses pass whole in either build.
+  using Export = uint32_t (*)(uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
   auto f = reinterpret_cast<Export>(
       reinterpret_cast<void (*)()>(g_library ? GetProcAddress(g_library, name.c_str()) : nullptr));
   if (!f) return "error no export " + name;
-  uint32_t a[8] = {};
-  for (uint32_t& v : a) {
+  uintptr_t a[8] = {};
+  for (uintptr_t& v : a) {
     std::string text;
     if (!(args >> text)) break;
-    v = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 0));
+    v = static_cast<uintptr_t>(std::strtoull(text.c_str(), nullptr, 0));
   }
-  // The caller cleans the stack: surplus arguments do no harm.
+  // The caller cleans the stack (both conventions): surplus arguments do no harm.
   return std::to_string(f(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]));
 }
 
