@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "BridgeTransport.h"
 #include "CPortProto.h"
 #include "DriverLineReader.h"
