@@ -5,8 +5,10 @@
 set -euo pipefail
 objdump=$1 dll=$2 def=$3
 expected=$(awk '$2 ~ /^@[0-9]+$/ {sub("@", "", $2); print $2, $1}' "$def" | sort -n)
-actual=$("$objdump" -p "$dll" | awk '/^\[Ordinal\/Name Pointer\] Table/ {on = 1; next} on && NF == 0 {on = 0}
-  on {gsub(/[\[\]]/, "", $1); print $1, $NF}' | sort -n)
+# objdump numbers the names from the ordinal base.
+actual=$("$objdump" -p "$dll" | awk '/^Ordinal Base/ {base = $3}
+  /^\[Ordinal\/Name Pointer\] Table/ {on = 1; next} on && NF == 0 {on = 0}
+  on {gsub(/[\[\]]/, ""); print $1 + base, $NF}' | sort -n)
 if [ "$expected" != "$actual" ]; then
   diff <(echo "$expected") <(echo "$actual") || true
   echo "export table differs from $def"
