@@ -170,7 +170,9 @@ TEST_F(KeyPolling, ReachesPollingAndReportsNoKey) {
   ASSERT_TRUE(PumpUntil(Arrived(polled, Message::Status, 3), kKeyDeadlineMs));
   for (size_t i = polled; i < received.size(); ++i) {
     EXPECT_EQ(received[i].lParam, 0);
-    if (received[i].kind != Message::Status) EXPECT_EQ(received[i].wParam, 6);
+    if (received[i].kind != Message::Status) {
+      EXPECT_EQ(received[i].wParam, 6);
+    }
   }
 }
 
@@ -224,6 +226,14 @@ TEST_F(KeyPolling, ALockHeldByAnotherProcessGivesStatus0WithoutTouchingTheScanne
   CloseHandle(holder);
   CloseHandle(held);
   CloseHandle(release);
+}
+
+// Last of the suite: the detector's wave tests end with it.
+TEST_F(KeyPolling, PollEndKeepsTheIntervalInTheLibrarysIni) {
+  ASSERT_EQ(PollEnd(), 1);
+  const std::string ini = BinFolder() + "ZqPoll.ini";
+  EXPECT_EQ(GetPrivateProfileIntA("Polling", "Interval", 0, ini.c_str()), 100u);
+  EXPECT_EQ(POLL_GetInterval(), 100);
 }
 
 // The copy's side: takes the lock and holds it until released.
