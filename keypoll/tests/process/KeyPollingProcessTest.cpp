@@ -208,7 +208,7 @@ TEST_F(KeyPolling, ALockHeldByAnotherProcessGivesStatus0WithoutTouchingTheScanne
   HANDLE holder = StartLockHolder();
   ASSERT_NE(holder, nullptr);
   ASSERT_EQ(WaitForSingleObject(held, 30000), WAIT_OBJECT_0);
-  PumpFor(300);  // the tick at work when the lock went
+  PumpFor(300);  // messages of the ticks before the lock went
   const size_t locked = received.size();
   ASSERT_EQ(VirtualScannerProcess::Control("press-key 1"), "ok");
   ASSERT_TRUE(PumpUntil([&] { return CountFrom(locked, Message::Status, 0) >= 5; }, kKeyDeadlineMs));
