@@ -182,9 +182,9 @@ TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
   EXPECT_NEAR(bottom[middle], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
 }
 
-// A read of the colour realignment's start-up lines that brings only one of
-// them keeps it: the image is the same as without the cut, not filled from
-// later lines, shifted and short.
+// A read of the colour realignment's start-up lines cut after one line loses
+// nothing: the image is the same as without the cut, not filled from later
+// lines, shifted and short.
 TEST_F(ScanSessionWithScanner, ShortStartUpReadLosesNoLine) {
   const ScanRequest request = PageRequest(kScanColour, 150);
   const Image whole = ScanWhole(request, 50);
