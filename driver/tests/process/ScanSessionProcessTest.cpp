@@ -219,7 +219,9 @@ TEST_F(ScanSessionWithScanner, UserPatternGivesTheBytesOfTheSamePattern) {
   auto* pattern = static_cast<uint8_t*>(
       VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE));
   ASSERT_NE(pattern, nullptr);
-  if (sizeof pattern > 4) ASSERT_GT(reinterpret_cast<uintptr_t>(pattern), uintptr_t{0xFFFFFFFF});
+  if (sizeof pattern > 4) {
+    ASSERT_GT(reinterpret_cast<uintptr_t>(pattern), uintptr_t{0xFFFFFFFF});
+  }
   int16_t size = 0;
   ASSERT_TRUE(CHalftone::LoadPattern(request.HTPattern, pattern, size));
   request.HTPattern = CHalftone::GetUserdefID();
