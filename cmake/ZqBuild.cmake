@@ -5,7 +5,7 @@
 set(ZQ_TEST_TIMEOUT 600)
 
 # zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>]
-#              [DEPENDS <targets...>])
+#              [DEPENDS <targets...>] [DISPLAY])
 # One GoogleTest program, registered as one ctest entry (each start of a
 # Windows program under Wine costs, so cases are not split into entries).
 # LOCKS names resources the program holds alone, e.g. `vscan` for every test
@@ -13,18 +13,24 @@ set(ZQ_TEST_TIMEOUT 600)
 # such programs carry the label `process`.
 # DEPENDS names libraries the program loads at run time rather than links:
 # they are built first and their public headers are visible to the tests.
+# DISPLAY runs the program on the build tree's virtual X display (window tests).
 function(zq_add_gtest name)
   if(NOT TARGET gtest_main)
     return()  # benchmark and fuzz trees build no tests
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
   foreach(dependency ${A_DEPENDS})
     add_dependencies(${name} ${dependency})
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dependency},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  if(A_DISPLAY)
+    add_test(NAME ${name} COMMAND ${ZQ_XVFB} run ${CMAKE_BINARY_DIR} ${CMAKE_CROSSCOMPILING_EMULATOR}
+             $<TARGET_FILE:${name}> WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}" LABELS process)
@@ -46,3 +52,7 @@ function(zq_add_dll target)
   target_link_options(${target} PRIVATE -Wl,--kill-at -Wl,--enable-stdcall-fixup)
   target_link_libraries(${target} PRIVATE ${A_LIBS})
 endfunction()
+
+# The virtual X display of the window tests (scripts/wine-env.sh starts it
+# before Wine's desktop process, which must see it).
+set(ZQ_XVFB ${CMAKE_CURRENT_LIST_DIR}/../scripts/xvfb.sh)

@@ -2,12 +2,20 @@
 # and starts one persistent wineserver for the run; wine_env_stop ends it.
 # Programs of the tree run through "$1/wine-run", which picks the tree's loader.
 zq_wine_run="$(realpath -m "$1")/wine-run"
+zq_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX="$(realpath -m "$1")/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEARCH=$(sed -n 's/^export WINEARCH=//p' "$zq_wine_run")
 "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
+# Window tests draw on a virtual X display of the tree; Wine's desktop process,
+# started with the services below, must see it.
+"$zq_scripts/xvfb.sh" start "$1"
+export DISPLAY=":$(head -1 "$(realpath -m "$1")/xvfb/display")"
 wineserver -p 2>/dev/null || true  # one may run for this prefix already
 # Start the prefix's services here, with no pipes to inherit: started from a
 # test instead, they would hold the test runner's output pipe open.
 "$zq_wine_run" cmd /c exit </dev/null >/dev/null 2>&1
 zq_winepath() { "$zq_wine_run" winepath.exe -w "$1" | tr -d '\r'; }
-wine_env_stop() { wineserver -k 2>/dev/null || true; }
+wine_env_stop() {
+  wineserver -k 2>/dev/null || true
+  "$zq_scripts/xvfb.sh" stop "$(dirname "$zq_wine_run")"
+}
