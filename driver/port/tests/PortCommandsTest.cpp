@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "BridgeTransport.h"
 #include "CPortProto.h"
 #include "FakeBridgeDevice.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "BridgeTransport.h"
 #include "LptLocks.h"
 #include "PortIo.h"

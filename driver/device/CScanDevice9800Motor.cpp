@@ -32,33 +32,22 @@ int CScanDevice9800::MotorIsBusy(int ms) {
   if (!hold.Held()) return 0;
   WaitMs(kStepSettleMs);
   const uint32_t limit = ms < 0 ? MotorTimeoutMs() : uint32_t(ms);
-  const uint32_t start = clock.Now();
-  uint8_t r5;
-  do {
-    r5 = port.CmdRead1(5);
-  } while ((r5 & kBusy) && Elapsed(start) < limit);
-  return r5 & kBusy;
+  return !PollFor(limit, [&] { return !(port.CmdRead1(5) & kBusy); }) ? kBusy : 0;
 }
 
 int CScanDevice9800::MotorIsHome(int ms) {
   if (!port.Open()) return 0;  // no error code: the caller only asks
   WaitMs(1);
   const uint32_t limit = ms < 0 ? MotorTimeoutMs() : uint32_t(ms);
-  const uint32_t start = clock.Now();
   uint8_t home = 0;
-  for (;;) {
+  bool stopped = false;
+  PollFor(limit, [&] {
     home = port.CmdRead1(9) & kHome;
-    if (home) break;
-    if (!(port.CmdRead1(5) & kBusy)) {
-      // The motor stopped short of the sensor: the sensor may trail it a little.
-      const uint32_t stopped = clock.Now();
-      do {
-        home = port.CmdRead1(9) & kHome;
-      } while (!home && Elapsed(stopped) < kStepSettleMs);
-      break;
-    }
-    if (Elapsed(start) >= limit) break;
-  }
+    stopped = !home && !(port.CmdRead1(5) & kBusy);
+    return home || stopped;
+  });
+  // A motor that stopped short of the sensor: the sensor may trail it a little.
+  if (stopped) PollFor(kStepSettleMs, [&] { return home = port.CmdRead1(9) & kHome; });
   if (home) motorPos = caps.MotorFrontHome[1];
   port.Close();
   return home;
@@ -84,14 +73,16 @@ int CScanDevice9800::StepMotor(int lines, int half, int speed, int& done) {
   while (done < count && !stuck) {
     port.CmdWrite1(5, d);
     port.CmdWrite1(5, d | kBusy);
-    WaitMs(kStepSettleMs);
-    const uint32_t start = clock.Now();
-    while ((port.CmdRead1(5) & kBusy) && !(stuck = Elapsed(start) >= kStepTimeOutMs)) {
-    }
+    stuck = !StepDone();
     if (!stuck) ++done;
   }
   port.CmdWrite1(5, d);
   return stuck ? 0 : 1;
+}
+
+bool CScanDevice9800::StepDone() {
+  WaitMs(kStepSettleMs);
+  return PollFor(kStepTimeOutMs, [&] { return !(port.CmdRead1(5) & kBusy); });
 }
 
 int CScanDevice9800::MotorStep(int lines, int half, int speed) {
@@ -172,12 +163,7 @@ bool CScanDevice9800::SensorSteps(int steps) {
       break;
     }
     port.CmdWrite1(5, d | kBusy);
-    WaitMs(kStepSettleMs);
-    const uint32_t start = clock.Now();
-    bool stuck = false;
-    while ((port.CmdRead1(5) & kBusy) && !(stuck = Elapsed(start) >= kStepTimeOutMs)) {
-    }
-    if (stuck) break;
+    if (!StepDone()) break;
   }
   if (reached) {
     // Met moving forward, the sensor is the rear end where one is known;

@@ -146,6 +146,19 @@ class CScanDevice {
   // Busy wait of ms milliseconds on the clock.
   void WaitMs(uint32_t ms);
   uint32_t Elapsed(uint32_t since) { return clock.Now() - since; }
+  // Asks `done` until it answers true or ms milliseconds have passed. The
+  // time is taken before each question, so the scanner is always asked once
+  // more after the limit: on a loaded machine one register read may outlast
+  // a whole wait, and an answer that arrives late is still an answer.
+  template <typename Done>
+  bool PollFor(uint32_t ms, Done done) {
+    const uint32_t start = clock.Now();
+    for (;;) {
+      const bool late = Elapsed(start) >= ms;
+      if (done()) return true;
+      if (late) return false;
+    }
+  }
 
   // Scan registers back to idle: register 3 := 0, register 4 := 0x20 then 0,
   // register 5 := 0x40 (with bit 0 = hwPga). The port is held by the caller.

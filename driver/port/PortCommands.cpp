@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "BridgeTransport.h"
 #include "CPortProto.h"
 #include "DriverLineReader.h"
@@ -384,11 +384,8 @@ int MotorMoveAuto(int steps, int flag, int speed, int code) {
 }
 
 int MotorIsBusy(uint32_t ms) {
-  const uint32_t deadline = PortWaits::AlignedDeadline(ms);
-  int running;
-  do {
-    running = SC_CmdRead1(5) & 0x80;
-  } while (running && !PortWaits::Passed(deadline));
+  int running = 0;
+  PortWaits::PollUntil(PortWaits::AlignedDeadline(ms), [&] { return !(running = SC_CmdRead1(5) & 0x80); });
   return running;
 }
 
@@ -396,21 +393,14 @@ int MotorIsBusy(uint32_t ms) {
 // milliseconds of polling.
 int MotorIsHome(uint32_t ms) {
   constexpr uint32_t kSettleMs = 3;
-  const uint32_t deadline = PortWaits::AlignedDeadline(ms);
-  int home = SC_CmdRead1(9) & 0x80;
+  int home = 0;
   bool stopped = false;
-  while (!home) {
-    if (!(SC_CmdRead1(5) & 0x80)) {
-      stopped = true;
-      break;
-    }
-    if (PortWaits::Passed(deadline)) break;
+  PortWaits::PollUntil(PortWaits::AlignedDeadline(ms), [&] {
     home = SC_CmdRead1(9) & 0x80;
-  }
-  if (stopped) {
-    const uint32_t settle = PortWaits::Now() + kSettleMs;
-    while (!home && !PortWaits::Passed(settle)) home = SC_CmdRead1(9) & 0x80;
-  }
+    stopped = !home && !(SC_CmdRead1(5) & 0x80);
+    return home || stopped;
+  });
+  if (stopped) PortWaits::PollUntil(PortWaits::Now() + kSettleMs, [&] { return home = SC_CmdRead1(9) & 0x80; });
   return home;
 }
 

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "FakeBridgeDevice.h"
 
 namespace DC = DeviceContract;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 
 namespace DC = DeviceContract;
 

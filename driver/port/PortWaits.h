@@ -15,4 +15,17 @@ uint32_t AlignedDeadline(uint32_t ms);
 // Whether the tick count has passed a deadline (wrap-safe).
 bool Passed(uint32_t deadline);
 
+// Asks `done` until it answers true or the deadline has passed. The time is
+// taken before each question, so the scanner is always asked once more after
+// the deadline: on a loaded machine one register read may outlast a whole
+// wait, and an answer that arrives late is still an answer.
+template <typename Done>
+bool PollUntil(uint32_t deadline, Done done) {
+  for (;;) {
+    const bool late = Passed(deadline);
+    if (done()) return true;
+    if (late) return false;
+  }
+}
+
 }  // namespace PortWaits

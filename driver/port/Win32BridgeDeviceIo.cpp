@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 
 namespace {
 

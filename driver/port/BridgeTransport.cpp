@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "Win32BridgeDeviceIo.h"
 
 namespace DC = DeviceContract;

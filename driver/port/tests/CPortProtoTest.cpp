@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "BridgeTransport.h"
 #include "FakeBridgeDevice.h"
 #include "PortIo.h"

@@ -1,6 +1,6 @@
 #include "CScanDevice9820.h"
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 
 #include <algorithm>
 #include <cstring>

@@ -87,6 +87,8 @@ class CScanDevice9800 : public CScanDevice {
   int StepToSensor(int steps);
   // Single steps; done counts the steps that completed. 0 when a step stuck.
   int StepMotor(int lines, int half, int speed, int& done);
+  // After a step pulse: whether the motor reported the step finished in time.
+  bool StepDone();
   // The sensor-type part of ReadChipId shared by both chip families.
   void SetSensorType(int type);
   // Writes zeros to the controller's per-pixel table (register 8), after the

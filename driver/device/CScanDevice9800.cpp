@@ -1,6 +1,6 @@
 #include "CScanDevice9800.h"
 
-#include "../vscan/model/DeviceContract.h"
+#include "DeviceContract.h"
 #include "AllocZeroed.h"
 #include "LogTexts.h"
 

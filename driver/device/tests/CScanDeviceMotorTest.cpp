@@ -163,6 +163,38 @@ TEST_F(MotorTest, BusyWaitRunsTheModelTimeOut) {
   EXPECT_EQ(0, configured->MotorIsBusy(-1));
 }
 
+// On a loaded machine one register read may outlast a whole wait: the motor's
+// answer after the limit still counts, for the busy wait and a single step
+// alike. A motor that stays busy still fails both.
+TEST_F(MotorTest, AnAnswerThatArrivesAfterTheLimitCounts) {
+  auto device = Connected();
+  int busyReads = 0;
+  bool sticks = false;
+  // Register 5 reads busy once, and that read takes 600 ms, longer than
+  // either wait; then the motor has stopped, unless it sticks.
+  port.readHook = [&](int reg) {
+    if (reg != 5) return -1;
+    if (busyReads++ > 0) return sticks ? 0x80 : 0;
+    clock.now += 600;
+    return 0x80;
+  };
+  const struct {
+    const char* wait;
+    std::function<int()> run;
+    int stopped, stuck;
+  } cases[] = {
+      {"busy wait of 100 ms", [&] { return device->MotorIsBusy(100); }, 0, 0x80},
+      {"single step (500 ms)", [&] { return device->MotorStep(1, 0, -1); }, 1, 0},
+  };
+  for (const auto& c : cases) {
+    for (bool stuck : {false, true}) {
+      busyReads = 0;
+      sticks = stuck;
+      EXPECT_EQ(stuck ? c.stuck : c.stopped, c.run()) << c.wait << (stuck ? ", motor stuck" : "");
+    }
+  }
+}
+
 TEST_F(MotorTest, HomeWaitSeesTheSensor) {
   auto device = Connected();
   device->motorPos = 0;
