@@ -1,0 +1,64 @@
+"""Draws the scan user interface's own pictures: ui_art.py <output folder>.
+
+Standard-layout pictures: the digits 535-544 (0-9) and the minus sign 531 of
+the digit display (13 by 24), its colour marks 532-534 (red, green, blue),
+the progress bar's text face 2070 and progress face 2071 (24-bit, 174 by 14),
+and the message dialog's background 524 (8-bit, 3-3-2 colours).
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'resources', 'common', 'art'))
+import dibart  # noqa: E402
+
+PANEL = (24, 32, 40)
+LIT = (120, 255, 120)
+UNLIT = (36, 56, 40)
+
+
+def digit(value):
+    canvas = dibart.Canvas(13, 24, PANEL)
+    canvas.digit(value, 2, 2, 11, 22, LIT, UNLIT)
+    return canvas
+
+
+def colour_mark(colour):
+    canvas = dibart.Canvas(13, 24, PANEL)
+    canvas.fill_rect(2, 8, 11, 17, colour)
+    canvas.frame(2, 8, 11, 17, (255, 255, 255))
+    return canvas
+
+
+def bar_face(face, groove):
+    canvas = dibart.Canvas(174, 14, face)
+    canvas.frame(0, 0, 174, 14, dibart.shade(face, -0.4))
+    if groove:
+        canvas.fill_rect(3, 8, 171, 13, dibart.shade(face, -0.25))
+    return canvas
+
+
+def message_background():
+    w, h = 200, 80
+    canvas = dibart.Canvas(w, h, (0, 36, 85))
+    for y in range(h):
+        canvas.fill_rect(0, y, w, y + 1, dibart.shade((0, 73, 170), -0.5 * y / h))
+    return canvas
+
+
+def main(out_dir):
+    script = dibart.PictureScript(out_dir)
+    for value in range(10):
+        script.bitmap8(535 + value, digit(value))
+    script.bitmap8(531, digit(10))
+    for ident, colour in ((532, (255, 0, 0)), (533, (0, 255, 0)), (534, (0, 0, 255))):
+        script.bitmap8(ident, colour_mark(colour))
+    script.bitmap24(2070, bar_face((200, 208, 220), False))
+    script.bitmap24(2071, bar_face((232, 236, 240), True))
+    script.bitmap8(524, message_background())
+    script.finish()
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])

@@ -1,0 +1,227 @@
+// Writes a picture of each window of the scan user interface into a folder:
+// ScanUiScreens.exe <folder> standard|skinned. Pictures are 24-bit BMP files
+// of the windows' client areas, named after the window and its state.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CAboutDlg.h"
+#include "CDigitWnd.h"
+#include "CGammaWnd.h"
+#include "CInfoWnd.h"
+#include "CMessageDlg.h"
+#include "CProgressBarWnd.h"
+#include "CSkinButton.h"
+#include "CSkinStore.h"
+#include "CSplashDlg.h"
+#include "CTipWnd.h"
+#include "MessagePump.h"
+#include "Window.h"
+
+namespace {
+
+template <class Function>
+Function Bind(HMODULE library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    PumpPending();
+    Sleep(5);
+  }
+}
+
+// The client area of the window as a 24-bit BMP file.
+bool SaveWindow(HWND hwnd, const std::string& path) {
+  Settle();
+  UpdateWindow(hwnd);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int width = client.right, height = client.bottom;
+  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HDC windowDc = GetDC(hwnd);
+  const HDC memory = CreateCompatibleDC(windowDc);
+  const HBITMAP bitmap =
+      CreateDIBSection(windowDc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = (3 * width + 3) / 4 * 4, size = stride * height;
+  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + size), 0, 0,
+                        sizeof(BITMAPFILEHEADER) + sizeof header};
+  header.biSizeImage = size;
+  FILE* out = std::fopen(path.c_str(), "wb");
+  const bool ok = out && std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                  std::fwrite(bits, 1, size, out) == size;
+  if (out) std::fclose(out);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(hwnd, windowDc);
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return ok;
+}
+
+class Stage : public Window {
+ public:
+  Stage() {
+    RegisterWindowClass("ZqScanUiStage", 0, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    Create("ZqScanUiStage", "stage", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 800, 600}, nullptr, 0);
+  }
+  ~Stage() override { Destroy(); }
+};
+
+struct Shooter {
+  std::string folder;
+  int failures = 0;
+  void Shoot(HWND hwnd, const std::string& name) { failures += !SaveWindow(hwnd, folder + "\\" + name + ".bmp"); }
+};
+
+void ShootButtons(Shooter& shooter, const Stage& stage, const CSkinStore* store, PictureList& ownPictures) {
+  const PictureList* pictures = store ? store->GetStates(2060) : &ownPictures;
+  RECT place{20, 20, 74, 58};
+  if (const auto* skin = &ScanUiEnvironment().skin; skin->GetWindowRect) skin->GetWindowRect(2060, &place);
+  const RECT rect{20, 20, 20 + place.right - place.left, 20 + place.bottom - place.top};
+  const std::vector<std::pair<const char*, std::function<void(CSkinButton*)>>> states = {
+      {"button-2-normal", [](CSkinButton*) {}},
+      {"button-0-highlighted", [](CSkinButton* b) { b->SetHighlight(true); }},
+      {"button-1-down", [](CSkinButton* b) { b->SetDown(true); }},
+      {"button-3-disabled", [](CSkinButton* b) { b->EnableButton(false); }},
+      {"button-4-on-highlighted",
+       [&](CSkinButton* b) {
+         b->SetDown(true);
+         SetCursorPos(rect.left + 25, rect.top + 20);
+         SendMessageA(b->Handle(), WM_MOUSEMOVE, 0, 0);
+         SendMessageA(b->Handle(), WM_TIMER, CSkinButton::kHoverTimerId, 0);
+       }},
+  };
+  for (const auto& [name, setUp] : states) {
+    auto* button = new CSkinButton(pictures, std::string(name).find("4-on") != std::string::npos ? 2 : 0, false);
+    button->CreateButton(stage.Handle(), rect, 2060);
+    setUp(button);
+    shooter.Shoot(button->Handle(), name);
+    DestroyWindow(button->Handle());
+  }
+}
+
+void ShootBars(Shooter& shooter, const Stage& stage) {
+  auto* bar = new CProgressBarWnd;
+  bar->CreateBar(stage.Handle(), RECT{20, 100, 194, 114});
+  bar->SetText("Ready to scan");
+  shooter.Shoot(bar->Handle(), "progress-text-face");
+  bar->ShowProgressFace();
+  bar->SetPercent(60);
+  shooter.Shoot(bar->Handle(), "progress-face-60");
+  DestroyWindow(bar->Handle());
+  auto* tip = new CTipWnd("Preview");
+  SetCursorPos(300, 300);
+  tip->ShowAtCursor();
+  shooter.Shoot(tip->Handle(), "tooltip");
+  DestroyWindow(tip->Handle());
+}
+
+void ShootPanel(Shooter& shooter, const Stage& stage) {
+  auto* digits = new CDigitWnd(3001, -12, false, 4);
+  digits->CreateDisplay(stage.Handle(), RECT{20, 150, 87, 174}, 3000);
+  shooter.Shoot(digits->Handle(), "digits-minus-12");
+  digits->SetValue(300);
+  shooter.Shoot(digits->Handle(), "digits-300");
+  digits->SetValue(200);
+  digits->SetMode(1, 1);
+  shooter.Shoot(digits->Handle(), "digits-exposure-200-green");
+
+  static std::vector<double> histogram(256);
+  static std::vector<uint8_t> curves(768);
+  for (int i = 0; i < 256; ++i) {
+    histogram[i] = 1000.0 * (1.0 + (i % 32)) * (i < 200 ? 1.0 : 0.3);
+    curves[i] = static_cast<uint8_t>(i);
+    curves[256 + i] = static_cast<uint8_t>(i * i / 255);
+    curves[512 + i] = static_cast<uint8_t>(255 - (255 - i) * (255 - i) / 255);
+  }
+  CGammaWnd::Values values;
+  values.histogram = histogram.data();
+  values.smallestResolution = 50;
+  values.largestResolution = 1200;
+  values.resolution = 300;
+  auto* gamma = new CGammaWnd(values);
+  gamma->CreateDisplay(stage.Handle(), RECT{120, 150, 248, 250}, 3001);
+  shooter.Shoot(gamma->Handle(), "gamma-0-resolution");
+  gamma->SetValues(1, 200, 120, 35);
+  shooter.Shoot(gamma->Handle(), "gamma-1-exposure");
+  gamma->SetValues(7, 100, 0, 0);
+  shooter.Shoot(gamma->Handle(), "gamma-7-threshold");
+  gamma->SetCurves(curves.data(), histogram.data(), 1, 0);
+  shooter.Shoot(gamma->Handle(), "gamma-2-colour-curves");
+
+  auto* info = new CInfoWnd("Resolution in dots per inch", CInfoWnd::kCentred, RGB(255, 255, 255), RGB(0, 0, 0), false);
+  info->CreateDisplay(stage.Handle(), RECT{20, 270, 260, 290}, 3002);
+  shooter.Shoot(info->Handle(), "info");
+}
+
+void ShootDialogs(Shooter& shooter) {
+  CAboutDlg about;
+  about.CreateModeless(nullptr);
+  ShowWindow(about.Handle(), SW_SHOWNOACTIVATE);
+  shooter.Shoot(about.Handle(), "about");
+  about.Close(IDOK);
+
+  CMessageDlg message("There is not enough memory for the scan.", nullptr);
+  message.CreateModeless(nullptr);
+  ShowWindow(message.Handle(), SW_SHOWNOACTIVATE);
+  shooter.Shoot(message.Handle(), "message");
+  message.Close(IDOK);
+
+  auto* splash = new CSplashDlg("Starting...", nullptr);
+  const HWND hwnd = splash->Show();
+  shooter.Shoot(hwnd, "splash");
+  DestroyWindow(hwnd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: ScanUiScreens <folder> standard|skinned\n");
+    return 2;
+  }
+  UiEnvironment& environment = ScanUiEnvironment();
+  environment.resources = GetModuleHandleA(nullptr);
+  environment.standardUi = std::string(argv[2]) != "skinned";
+  environment.productTitle = "Scanner";
+  environment.queryScanner = [](ScannerFacts& facts) {
+    facts.connection = "EPP";
+    facts.model = "Z93";
+    return true;
+  };
+  const HMODULE skinLibrary = LoadLibraryA("ZqRes32g.dll");
+  if (skinLibrary) {
+    environment.skin.GetWindowRect = Bind<RES_GetWindowRectFn>(skinLibrary, "RES_GetWindowRect");
+    environment.skin.GetWindowRgn = Bind<RES_GetWindowRgnFn>(skinLibrary, "RES_GetWindowRgn");
+    environment.skin.GetBmpRes = Bind<RES_GetBmpResFn>(skinLibrary, "RES_GetBmpRes");
+    environment.skin.GetCtrlStateCount = Bind<RES_GetCtrlStateCountFn>(skinLibrary, "RES_GetCtrlStateCount");
+    environment.skin.FreeBmpRes = Bind<RES_FreeBmpResFn>(skinLibrary, "RES_FreeBmpRes");
+  }
+  int failures = 0;
+  {
+    CSkinStore store(environment.skin);
+    store.LoadDialogSet();
+    store.LoadPanelSet();
+    if (!environment.standardUi) environment.skins = &store;
+    Shooter shooter{argv[1]};
+    const Stage stage;
+    PictureList none;
+    ShootButtons(shooter, stage, &store, none);
+    ShootBars(shooter, stage);
+    ShootPanel(shooter, stage);
+    ShootDialogs(shooter);
+    failures = shooter.failures;
+    environment.skins = nullptr;
+  }
+  if (skinLibrary) FreeLibrary(skinLibrary);
+  return failures == 0 ? 0 : 1;
+}

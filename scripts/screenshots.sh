@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# screenshots.sh [win|win64]: builds the Windows binaries (default win64) and
+# writes PNG pictures of every window of the scan user interface, in the
+# standard and the skinned look, into build/screenshots/, shown on the
+# virtual X display under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-win64}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$kind"
+out=$root/build/screenshots
+rm -rf "$out"
+mkdir -p "$out"
+source "$root/scripts/wine-env.sh" "$root/build/$kind"
+trap wine_env_stop EXIT
+for look in standard skinned; do
+  bmp=$root/build/$kind/screenshots/$look
+  rm -rf "$bmp"
+  mkdir -p "$bmp"
+  (cd "$root/build/$kind/bin" && "$zq_wine_run" scanui_screens.exe "$(zq_winepath "$bmp")" "$look")
+  for picture in "$bmp"/*.bmp; do
+    convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
+  done
+done
+echo "pictures in $out:"
+ls "$out"
