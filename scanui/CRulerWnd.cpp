@@ -23,6 +23,18 @@ void DrawPositionMarker(HDC dc, int y) {
   DeleteObject(brush);
 }
 
+// The dotted yellow line, two pixels wide, across the ruler at the cursor.
+void DrawCursorLine(HDC dc, bool vertical, int at, int across) {
+  const HPEN dotted = CreatePen(PS_DOT, 1, RGB(255, 255, 0));
+  const HGDIOBJ old = SelectObject(dc, dotted);
+  for (int offset : {0, 1}) {
+    MoveToEx(dc, vertical ? 0 : at + offset, vertical ? at + offset : 0, nullptr);
+    LineTo(dc, vertical ? across : at + offset, vertical ? at + offset : across);
+  }
+  SelectObject(dc, old);
+  DeleteObject(dotted);
+}
+
 }  // namespace
 
 HWND CRulerWnd::CreateRuler(HWND parent, const RECT& rect, bool vertical) {
@@ -100,14 +112,9 @@ void CRulerWnd::Draw(const OffscreenBitmap& canvas, HDC paintDc) {
   const HGDIOBJ oldFont = SelectObject(dc, font), oldPen = SelectObject(dc, pen);
   DrawTicks(dc);
   if (model.MarkerX() && model.MarkerY()) {
-    LOGBRUSH yellow{BS_SOLID, RGB(255, 255, 0), 0};
-    const HPEN dotted = ExtCreatePen(PS_GEOMETRIC | PS_DOT, 2, &yellow, 0, nullptr);
-    SelectObject(dc, dotted);
     const int at = vertical ? model.MarkerY() - model.ScrollY() : model.MarkerX() - model.ScrollX();
-    MoveToEx(dc, vertical ? 0 : at, vertical ? at : 0, nullptr);
-    LineTo(dc, vertical ? client.right : at, vertical ? at : client.bottom);
+    DrawCursorLine(dc, vertical, at, vertical ? client.right : client.bottom);
     SelectObject(dc, pen);
-    DeleteObject(dotted);
   }
   if (vertical) DrawPositionMarker(dc, static_cast<int>(model.ZoomedPosition()));
   SelectObject(dc, oldFont);
