@@ -137,8 +137,8 @@ TEST_F(PreviewWindowTest, AreasDrawnWhereTheModelPutsThem) {
   EXPECT_EQ(CountColour(hwnd(), RECT{otherCorner.x - 2, otherCorner.y - 2, otherCorner.x + 3, otherCorner.y + 3}, kBlack) < 25, true)
       << "no solid handle on an area that is not selected";
   preview->SetPreviewLine(handle.y);
-  EXPECT_EQ(Probe(hwnd(), handle.x, handle.y), kWhite) << "the line over black";
-  EXPECT_EQ(Probe(hwnd(), 2, handle.y), RGB(255, 0, 0)) << "the line over white";
+  EXPECT_EQ(Probe(hwnd(), 2, handle.y), RGB(255, 0, 0)) << "the preview line over white";
+  EXPECT_EQ(Probe(hwnd(), handle.x, handle.y), kBlack) << "the areas are drawn over the line";
 }
 
 TEST_F(PreviewWindowTest, HandleDragChangesTheSizeByTheDistance) {
