@@ -13,7 +13,9 @@
 #include "CGammaWnd.h"
 #include "CInfoWnd.h"
 #include "CMessageDlg.h"
+#include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
+#include "CRulerWnd.h"
 #include "CSkinButton.h"
 #include "CSkinStore.h"
 #include "CSplashDlg.h"
@@ -163,6 +165,52 @@ void ShootPanel(Shooter& shooter, const Stage& stage) {
   shooter.Shoot(info->Handle(), "info");
 }
 
+ScanRequest AreaRequest(float left, float top, float right, float bottom) {
+  ScanRequest request{};
+  request.Param.Resolution = 300;
+  request.Param.Left = left;
+  request.Param.Top = top;
+  request.Param.Right = right;
+  request.Param.Bottom = bottom;
+  return request;
+}
+
+// The preview with three areas and its rulers at the skin's places, in both
+// units and at several zooms.
+void ShootPreview(Shooter& shooter, const Stage& stage) {
+  Window frame;
+  frame.Create("ZqScanUiStage", "frame", WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 270, 282}, stage.Handle(), 0);
+  auto* preview = new CPreviewWnd(PreviewServices{});
+  preview->CreatePreview(frame.Handle(), RECT{104, 67, 261, 273});
+  auto* horizontal = new CRulerWnd(nullptr, preview);
+  horizontal->CreateRuler(frame.Handle(), RECT{103, 49, 260, 67}, false);
+  auto* vertical = new CRulerWnd(nullptr, preview);
+  vertical->CreateRuler(frame.Handle(), RECT{86, 66, 104, 272}, true);
+  preview->SetRulers(horizontal, vertical);
+  vertical->SetPositionInches(10.5);
+  preview->SetAreasFromRequests({AreaRequest(0.5f, 0.5f, 4.0f, 5.0f), AreaRequest(4.5f, 1.0f, 8.0f, 4.0f),
+                                 AreaRequest(1.0f, 6.0f, 7.5f, 10.5f)});
+  horizontal->SetMarker(80, 100);
+  vertical->SetMarker(80, 100);
+  shooter.Shoot(frame.Handle(), "preview-areas-inches-zoom-1");
+  for (CRulerWnd* ruler : {horizontal, vertical}) ruler->SetUnit(false);
+  shooter.Shoot(frame.Handle(), "preview-areas-cm-zoom-1");
+  preview->SetToolMode(0);
+  const std::pair<const char*, POINT> zooms[] = {{"preview-areas-cm-zoom-2", {69, 86}},
+                                                 {"preview-areas-cm-zoom-4", {69, 86}},
+                                                 {"preview-areas-cm-zoom-8", {69, 86}}};
+  for (const auto& [name, point] : zooms) {
+    SendMessageA(preview->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    shooter.Shoot(frame.Handle(), name);
+  }
+  for (CRulerWnd* ruler : {horizontal, vertical}) ruler->SetUnit(true);
+  shooter.Shoot(frame.Handle(), "preview-areas-inches-zoom-8");
+  SendMessageA(preview->Handle(), WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  SendMessageA(preview->Handle(), WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  shooter.Shoot(frame.Handle(), "preview-areas-inches-zoom-2");
+  frame.Destroy();
+}
+
 void ShootDialogs(Shooter& shooter) {
   CAboutDlg about;
   about.CreateModeless(nullptr);
@@ -218,6 +266,7 @@ int main(int argc, char** argv) {
     ShootButtons(shooter, stage, &store, none);
     ShootBars(shooter, stage);
     ShootPanel(shooter, stage);
+    ShootPreview(shooter, stage);
     ShootDialogs(shooter);
     failures = shooter.failures;
     environment.skins = nullptr;
