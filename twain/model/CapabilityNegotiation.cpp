@@ -2,8 +2,7 @@
 
 #include "Fix32.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstring>
 
 namespace {
 
@@ -146,13 +145,14 @@ Outcome CapabilityNegotiation::XferCount(TW_UINT16 msg, TW_CAPABILITY& cap) {
 }
 
 Outcome CapabilityNegotiation::PixelType(TW_UINT16 msg, TW_CAPABILITY& cap) {
-  int16_t& current = s_.CurrentRequest.Param.ScanMode;
-  const int16_t def = s_.DefaultRequest.Param.ScanMode;
+  ScanParamBlock& current = s_.CurrentRequest.Param;
+  const TW_UINT16 type = static_cast<TW_UINT16>(current.ScanMode);
+  const TW_UINT16 def = static_cast<TW_UINT16>(s_.DefaultRequest.Param.ScanMode);
   switch (msg) {
-    case MSG_GET: return Enumerated(cap, static_cast<TW_UINT16>(current), static_cast<TW_UINT16>(def));
-    case MSG_GETCURRENT: return One(cap, TWTY_UINT16, static_cast<TW_UINT16>(current));
-    case MSG_GETDEFAULT: return One(cap, TWTY_UINT16, static_cast<TW_UINT16>(def));
-    case MSG_RESET: current = def; return One(cap, TWTY_UINT16, static_cast<TW_UINT16>(def));
+    case MSG_GET: return Enumerated(cap, type, def);
+    case MSG_GETCURRENT: return One(cap, TWTY_UINT16, type);
+    case MSG_GETDEFAULT: return One(cap, TWTY_UINT16, def);
+    case MSG_RESET: current.ScanMode = static_cast<int16_t>(def); return One(cap, TWTY_UINT16, def);
     default: break;
   }
   if (cap.ConType != TWON_ONEVALUE) return Succeeded();
@@ -160,7 +160,7 @@ Outcome CapabilityNegotiation::PixelType(TW_UINT16 msg, TW_CAPABILITY& cap) {
   const Outcome read = SetItem(cap, item);
   if (read.rc != TWRC_SUCCESS) return read;
   if (item > TWPT_RGB) return Failed(TWCC_BADVALUE);
-  current = static_cast<int16_t>(item);
+  current.ScanMode = static_cast<int16_t>(item);
   return Succeeded();
 }
 
@@ -230,8 +230,10 @@ int Max255(const ScannerCaps&) { return 255; }
 int DpiMin(const ScannerCaps& caps) { return caps.ScanDPImin; }
 int DpiMax(const ScannerCaps& caps) { return caps.ScanDPImax; }
 
-void SetAll(int16_t (&tones)[4], int whole) {
-  for (int16_t& tone : tones) tone = static_cast<int16_t>(whole);
+// Tone sets are packed fields: filled through their bytes.
+void SetAll(int16_t* tones, int whole) {
+  const int16_t value = static_cast<int16_t>(whole);
+  for (int i = 0; i < 4; ++i) std::memcpy(reinterpret_cast<char*>(tones) + i * sizeof value, &value, sizeof value);
 }
 
 const Ranged kRanged[] = {
@@ -239,7 +241,7 @@ const Ranged kRanged[] = {
      [](ScanRequest& r, int whole) { SetAll(r.ToneA, whole); }, nullptr},
     {ICAP_CONTRAST, Minus100, Plus100, [](const ScanRequest& r) { return int{r.ToneB[0]}; },
      [](ScanRequest& r, int whole) { SetAll(r.ToneB, whole); },
-     [](ScanRequest& cur, const ScanRequest& def) { std::copy(std::begin(def.ToneB), std::end(def.ToneB), cur.ToneB); }},
+     [](ScanRequest& cur, const ScanRequest& def) { std::memcpy(cur.ToneB, def.ToneB, sizeof cur.ToneB); }},
     {ICAP_THRESHOLD, Zero, Max255, [](const ScanRequest& r) { return int{r.Param.Threshold}; },
      [](ScanRequest& r, int whole) { r.Param.Threshold = static_cast<uint8_t>(whole & 0xFF); },
      [](ScanRequest& cur, const ScanRequest& def) { cur.Param.Threshold = def.Param.Threshold; }},

@@ -131,12 +131,12 @@ Outcome TwainSource::EnableDS(TW_USERINTERFACE* ui) {
 
 void TwainSource::ScanInit(int16_t area) {
   s_.CurrentRequest.DibOrder = s_.XferMech == TWSX_MEMORY ? 0 : 1;
-  int16_t& mode = s_.CurrentRequest.Param.ScanMode;
-  if (!s_.ShowUI) mode = ScanModeOfPixelType(mode);
+  ScanParamBlock& param = s_.CurrentRequest.Param;
+  if (!s_.ShowUI) param.ScanMode = ScanModeOfPixelType(param.ScanMode);
   // A failed set-up leaves no line to read: the transfer reports it.
   if (!ui_.ScanInit(s_.ShowUI, &s_.CurrentRequest, &s_.OutHeader, &s_.OutLineBytes, area)) s_.OutLineBytes = 0;
   s_.ScanOpen = true;
-  if (!s_.ShowUI) mode = PixelTypeOfScanMode(mode);
+  if (!s_.ShowUI) param.ScanMode = PixelTypeOfScanMode(param.ScanMode);
 }
 
 int TwainSource::PrepareXfer() {
