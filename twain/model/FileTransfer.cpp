@@ -22,7 +22,7 @@ bool WriteBmpHeader(std::FILE* file, const BmpInfoHeader& header, int32_t lineBy
   FillPalette(colours.data(), header.biBitCount);
   return std::fwrite(&fileHeader, sizeof fileHeader, 1, file) == 1 &&
          std::fwrite(&header, sizeof header, 1, file) == 1 &&
-         std::fwrite(colours.data(), 1, colours.size(), file) == colours.size();
+         (colours.empty() || std::fwrite(colours.data(), 1, colours.size(), file) == colours.size());
 }
 
 XferResult FileTransfer::Fail(int16_t textId) {
