@@ -85,8 +85,10 @@ TEST(CapabilityNegotiationTest, EachCapabilityAnswersEachMessage) {
     EXPECT_EQ(e.rc, a.rc) << std::hex << c.cap << " msg " << c.msg;
     EXPECT_EQ(e.cc, a.cc) << std::hex << c.cap << " msg " << c.msg;
     EXPECT_EQ(e.conType, a.conType) << std::hex << c.cap << " msg " << c.msg;
-    if (e.itemType) EXPECT_EQ(e.itemType, a.itemType) << std::hex << c.cap;
-    if (e.itemType) EXPECT_EQ(e.item, a.item) << std::hex << c.cap << " msg " << c.msg;
+    if (e.itemType) {
+      EXPECT_EQ(e.itemType, a.itemType) << std::hex << c.cap;
+      EXPECT_EQ(e.item, a.item) << std::hex << c.cap << " msg " << c.msg;
+    }
   }
 }
 

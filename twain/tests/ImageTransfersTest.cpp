@@ -60,7 +60,9 @@ TEST(ImageTransfersTest, FailuresAndCancelsKeepOneImagePending) {
     TW_HANDLE image = nullptr;
     EXPECT_EQ(c.rc, h.NativeXfer(image));
     EXPECT_EQ(nullptr, image);
-    if (c.rc == TWRC_FAILURE) EXPECT_EQ(c.cc, h.Condition());
+    if (c.rc == TWRC_FAILURE) {
+      EXPECT_EQ(c.cc, h.Condition());
+    }
     EXPECT_EQ(1, h.source.Session().PendingCount);
     EXPECT_EQ(c.state, h.State());
     TW_UINT16 count = 9;
@@ -86,7 +88,9 @@ TEST(ImageTransfersTest, MemoryStripsCarryTheirOffsets) {
     rows.push_back(int(xfer.Rows));
     offsets.push_back(int(xfer.YOffset));
     EXPECT_EQ(xfer.Rows * 16, TW_UINT32(xfer.BytesWritten));
-    if (xfer.Rows) EXPECT_EQ(offsets.back() + 1, buffer[0]);  // top-down
+    if (xfer.Rows) {
+      EXPECT_EQ(offsets.back() + 1, buffer[0]);  // top-down
+    }
   }
   EXPECT_EQ(TWRC_XFERDONE, rc);
   EXPECT_EQ((std::vector<int>{3, 1, 3, 1, 2}), rows);

@@ -26,7 +26,9 @@ TEST(ScanBufferTest, BandSizesFollowTheLimits) {
     TW_HANDLE block = nullptr;
     EXPECT_EQ(c.bytes, AllocScanBuffer(memory, c.lineBytes, c.height, c.limits, block)) << c.lineBytes;
     EXPECT_EQ(c.bytes != 0, block != nullptr);
-    if (block) EXPECT_EQ(c.bytes + 65536u, memory.Size(block));
+    if (block) {
+      EXPECT_EQ(c.bytes + 65536u, memory.Size(block));
+    }
   }
 }
 

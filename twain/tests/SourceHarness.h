@@ -66,8 +66,12 @@ struct SourceHarness {
 
   // Brings a fresh source to TWAIN state 3 to 7 with the dialog shown.
   void ToState(int state) {
-    if (state >= 4) ASSERT_EQ(TWRC_SUCCESS, Open());
-    if (state >= 5) ASSERT_EQ(TWRC_SUCCESS, Enable(true));
+    if (state >= 4) {
+      ASSERT_EQ(TWRC_SUCCESS, Open());
+    }
+    if (state >= 5) {
+      ASSERT_EQ(TWRC_SUCCESS, Enable(true));
+    }
     if (state >= 6) source.PrepareXfer();
     if (state >= 7) {
       TW_HANDLE image = nullptr;

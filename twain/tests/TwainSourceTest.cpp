@@ -68,7 +68,9 @@ TEST(TwainSourceTest, StateChangingTripletsFollowTheStateTable) {
     if (move.dat == DAT_USERINTERFACE) data[0] = 1;  // ShowUI
     const TW_UINT16 rc = h.Control(move.dat, move.msg, data);
     EXPECT_EQ(move.to ? TWRC_SUCCESS : TWRC_FAILURE, rc) << move.dat << "/" << move.msg << " in " << move.from;
-    if (!move.to) EXPECT_EQ(TWCC_SEQERROR, h.Condition());
+    if (!move.to) {
+      EXPECT_EQ(TWCC_SEQERROR, h.Condition());
+    }
     EXPECT_EQ(move.to ? move.to : move.from, h.State());
   }
 }
@@ -265,7 +267,9 @@ TEST(TwainSourceTest, EndOfTransferStartsTheNextArea) {
     TW_UINT16 count = 0;
     h.EndXfer(count);
     EXPECT_EQ(3 - area, count);
-    if (area < 3) EXPECT_EQ(area, h.ui.lastArea);
+    if (area < 3) {
+      EXPECT_EQ(area, h.ui.lastArea);
+    }
   }
   EXPECT_EQ(5, h.State());
   EXPECT_EQ(3, h.ui.Count("ScanInit"));
