@@ -1,0 +1,48 @@
+// The data source: its TWAIN state, the dispatch of DS_Entry's triplets and
+// the control triplets, over the scan user interface and the platform.
+#pragma once
+
+#include "CapabilityNegotiation.h"
+#include "ImageTransfers.h"
+#include "ImageTriplets.h"
+
+class TwainSource {
+ public:
+  TwainSource(ScanUi& ui, SourceShell& shell, TwainMemory& memory, const BufferLimits& limits,
+              const TW_IDENTITY& identity);
+
+  TW_UINT16 Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data);
+  // The dialog's Scan command, or an enable without the dialog.
+  int PrepareXfer();
+  // The dialog was closed.
+  int SendCloseDSRequest();
+
+  const SourceSession& Session() const { return s_; }
+
+ private:
+  Outcome Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg, void* data);
+  Outcome ProcessEvent(TW_EVENT* event);
+  Outcome Identity(TW_IDENTITY* origin, TW_UINT16 msg, TW_IDENTITY* data);
+  Outcome OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data);
+  Outcome CloseDS();
+  Outcome UserInterface(TW_UINT16 msg, TW_USERINTERFACE* ui);
+  Outcome EnableDS(TW_USERINTERFACE* ui);
+  Outcome PendingXfers(TW_UINT16 msg, TW_PENDINGXFERS* pending);
+  Outcome EndXfer(TW_PENDINGXFERS* pending);
+  Outcome XferGroup(TW_UINT16 msg, TW_UINT32* group);
+  Outcome Status(TW_STATUS* status);
+  Outcome ImageTriplet(TW_UINT16 dat, TW_UINT16 msg, void* data);
+
+  // UI_ScanInit of an area, with the pixel type coded as the scan mode
+  // around it when the scan runs without the dialog.
+  void ScanInit(int16_t area);
+  // Ends a scan still set up when the application leaves states 6 and 7.
+  void EndScan();
+
+  SourceSession s_;
+  ScanUi& ui_;
+  SourceShell& shell_;
+  CapabilityNegotiation caps_;
+  ImageTriplets images_;
+  ImageTransfers transfers_;
+};

@@ -1,0 +1,290 @@
+#include "SourceHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RuleCase {
+  TW_UINT16 dat;
+  TW_UINT16 msg;
+  int lowest;
+  int highest;
+};
+
+// Triplets whose handlers leave the state alone, so each can be tried in
+// every state of a fresh source.
+const RuleCase kRules[] = {
+    {DAT_PENDINGXFERS, MSG_GET, 4, 7},
+    {DAT_XFERGROUP, MSG_GET, 4, 6},
+    {DAT_XFERGROUP, MSG_SET, 4, 6},
+    {DAT_SETUPMEMXFER, MSG_GET, 4, 6},
+    {DAT_SETUPFILEXFER, MSG_GET, 4, 6},
+    {DAT_IDENTITY, MSG_GET, 3, 7},
+    {DAT_IMAGEINFO, MSG_GET, 6, 6},
+    {DAT_IMAGELAYOUT, MSG_GET, 3, 7},
+    {DAT_IMAGELAYOUT, MSG_SET, 4, 4},
+};
+
+TEST(TwainSourceTest, TripletsAreRefusedOutsideTheirStates) {
+  for (const RuleCase& rule : kRules) {
+    for (int state = 3; state <= 7; ++state) {
+      SourceHarness h;
+      h.ToState(state);
+      uint8_t data[512] = {};
+      const TW_UINT32 dg = rule.dat >= DAT_IMAGEINFO ? DG_IMAGE : DG_CONTROL;
+      const bool allowed = state >= rule.lowest && state <= rule.highest;
+      EXPECT_EQ(allowed ? TWRC_SUCCESS : TWRC_FAILURE, h.Call(dg, rule.dat, rule.msg, data))
+          << "dat " << rule.dat << " msg " << rule.msg << " state " << state;
+      EXPECT_EQ(allowed ? TWCC_SUCCESS : TWCC_SEQERROR, h.Condition());
+      EXPECT_EQ(state, h.State());
+    }
+  }
+}
+
+struct MoveCase {
+  TW_UINT16 dat;
+  TW_UINT16 msg;
+  int from;
+  int to;  // 0: refused with a sequence error
+};
+
+const MoveCase kMoves[] = {
+    {DAT_IDENTITY, MSG_OPENDS, 3, 4},        {DAT_IDENTITY, MSG_OPENDS, 5, 0},
+    {DAT_IDENTITY, MSG_CLOSEDS, 3, 0},       {DAT_IDENTITY, MSG_CLOSEDS, 4, 3},
+    {DAT_IDENTITY, MSG_CLOSEDS, 7, 3},       {DAT_USERINTERFACE, MSG_ENABLEDS, 4, 5},
+    {DAT_USERINTERFACE, MSG_ENABLEDS, 5, 0}, {DAT_USERINTERFACE, MSG_DISABLEDS, 4, 0},
+    {DAT_USERINTERFACE, MSG_DISABLEDS, 5, 4}, {DAT_USERINTERFACE, MSG_DISABLEDS, 7, 4},
+    {DAT_PENDINGXFERS, MSG_RESET, 5, 0},     {DAT_PENDINGXFERS, MSG_RESET, 6, 5},
+    {DAT_PENDINGXFERS, MSG_RESET, 7, 6},     {DAT_PENDINGXFERS, MSG_ENDXFER, 5, 0},
+    {DAT_PENDINGXFERS, MSG_ENDXFER, 7, 5},   {DAT_CAPABILITY, MSG_SET, 5, 0},
+};
+
+TEST(TwainSourceTest, StateChangingTripletsFollowTheStateTable) {
+  for (const MoveCase& move : kMoves) {
+    SourceHarness h;
+    h.ToState(move.from);
+    uint8_t data[512] = {};
+    if (move.dat == DAT_IDENTITY) std::memcpy(data, &h.source.Session().SourceIdentity, sizeof(TW_IDENTITY));
+    if (move.dat == DAT_USERINTERFACE) data[0] = 1;  // ShowUI
+    const TW_UINT16 rc = h.Control(move.dat, move.msg, data);
+    EXPECT_EQ(move.to ? TWRC_SUCCESS : TWRC_FAILURE, rc) << move.dat << "/" << move.msg << " in " << move.from;
+    if (!move.to) {
+      EXPECT_EQ(TWCC_SEQERROR, h.Condition());
+    }
+    EXPECT_EQ(move.to ? move.to : move.from, h.State());
+  }
+}
+
+TEST(TwainSourceTest, UnknownGroupsDataTypesAndMessagesAreBadProtocol) {
+  struct Case {
+    TW_UINT32 dg;
+    TW_UINT16 dat;
+    TW_UINT16 msg;
+  } cases[] = {{DG_CONTROL, DAT_EVENT, MSG_GET},       {DG_CONTROL, 0x42, MSG_GET},
+               {DG_IMAGE, DAT_IDENTITY, MSG_GET},      {0x4, DAT_IDENTITY, MSG_GET},
+               {DG_CONTROL, DAT_IMAGEINFO, MSG_GET},   {DG_CONTROL, DAT_STATUS, MSG_SET},
+               {DG_IMAGE, DAT_IMAGELAYOUT, MSG_GETCURRENT}};
+  for (const Case& c : cases) {
+    SourceHarness h;
+    h.ToState(4);
+    uint8_t data[512] = {};
+    EXPECT_EQ(TWRC_FAILURE, h.Call(c.dg, c.dat, c.msg, data)) << c.dg << "/" << c.dat << "/" << c.msg;
+    EXPECT_EQ(TWCC_BADPROTOCOL, h.Condition());
+  }
+}
+
+TEST(TwainSourceTest, StatusIsReadAndCleared) {
+  SourceHarness h;
+  h.ToState(4);
+  TW_USERINTERFACE ui{1, 0, nullptr};
+  EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui));
+  EXPECT_EQ(TWCC_SEQERROR, h.Condition());
+  EXPECT_EQ(TWCC_SUCCESS, h.Condition());
+}
+
+TEST(TwainSourceTest, ProcessEventAsksTheDialogAndClearsTheMessage) {
+  for (bool dialogTakes : {false, true}) {
+    SourceHarness h;
+    h.ToState(5);
+    h.shell.dialogTakes = dialogTakes;
+    int message = 0;
+    TW_EVENT event{&message, MSG_XFERREADY};
+    EXPECT_EQ(dialogTakes ? TWRC_DSEVENT : TWRC_NOTDSEVENT, h.Control(DAT_EVENT, MSG_PROCESSEVENT, &event));
+    EXPECT_EQ(MSG_NULL, event.TWMessage);
+  }
+  SourceHarness noDialog;
+  noDialog.ToState(4);
+  noDialog.shell.dialogTakes = true;
+  int message = 0;
+  TW_EVENT event{&message, 0};
+  EXPECT_EQ(TWRC_NOTDSEVENT, noDialog.Control(DAT_EVENT, MSG_PROCESSEVENT, &event));
+}
+
+TEST(TwainSourceTest, NullRecordsFailWithoutTouchingAnything) {
+  SourceHarness h;
+  h.ToState(4);
+  EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_EVENT, MSG_PROCESSEVENT, nullptr));
+  EXPECT_EQ(TWCC_BADVALUE, h.Condition());
+  for (TW_UINT16 dat : {DAT_IDENTITY, DAT_CAPABILITY, DAT_STATUS, DAT_PENDINGXFERS, DAT_SETUPMEMXFER}) {
+    EXPECT_EQ(TWRC_FAILURE, h.Control(dat, MSG_GET, nullptr)) << dat;
+    EXPECT_EQ(TWCC_BADVALUE, h.Condition());
+  }
+  EXPECT_EQ(TWRC_FAILURE, h.source.Entry(nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, nullptr));
+  SourceHarness fresh;
+  TW_IDENTITY identity{};
+  EXPECT_EQ(TWRC_FAILURE, fresh.source.Entry(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &identity));
+  EXPECT_EQ(3, fresh.State());
+}
+
+TEST(TwainSourceTest, OpeningReadsTheScannerAndCodesThePixelType) {
+  SourceHarness h;
+  h.ui.defaults.Param.ScanMode = kScanColour;
+  h.ToState(4);
+  EXPECT_EQ(99u, TW_UINT32(h.source.Session().SourceIdentity.Id));
+  EXPECT_EQ(TWPT_RGB, int{h.source.Session().CurrentRequest.Param.ScanMode});
+  EXPECT_EQ(TWPT_RGB, int{h.source.Session().DefaultRequest.Param.ScanMode});
+  EXPECT_EQ(600, int{h.source.Session().Caps.OpticalDPI[0]});
+}
+
+TEST(TwainSourceTest, AFailedConnectionCancelsTheControlCenterAction) {
+  SourceHarness h;
+  h.ui.connects = 0;
+  EXPECT_EQ(TWRC_FAILURE, h.Open());
+  EXPECT_EQ(TWCC_OPERATIONERROR, h.Condition());
+  EXPECT_EQ(1, h.ui.Count("ResetControlCenterAction"));
+  EXPECT_EQ(3, h.State());
+}
+
+TEST(TwainSourceTest, ASecondApplicationCannotOpenAndIsOtherwiseIgnored) {
+  SourceHarness h;
+  h.ToState(4);
+  TW_IDENTITY other = h.app;
+  other.Id = 8;
+  TW_IDENTITY identity{};
+  EXPECT_EQ(TWRC_FAILURE, h.source.Entry(&other, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &identity));
+  EXPECT_EQ(TWCC_MAXCONNECTIONS, h.Condition());
+  TW_USERINTERFACE ui{1, 0, nullptr};
+  EXPECT_EQ(TWRC_FAILURE, h.source.Entry(&other, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui));
+  EXPECT_EQ(4, h.State());
+}
+
+TEST(TwainSourceTest, EnablingWithoutTheDialogScansAtOnce) {
+  SourceHarness h;
+  h.ToState(4);
+  EXPECT_EQ(TWRC_SUCCESS, h.Enable(false));
+  EXPECT_EQ(6, h.State());
+  EXPECT_EQ(std::vector<TW_UINT16>{MSG_XFERREADY}, h.shell.notices);
+  EXPECT_EQ(kScanGray, h.ui.scanModeAtInit);  // scan mode around the set-up
+  EXPECT_EQ(TWPT_GRAY, int{h.source.Session().CurrentRequest.Param.ScanMode});
+  EXPECT_TRUE(h.shell.progress);
+  EXPECT_EQ(0, h.ui.Count("StartScanSession"));
+}
+
+TEST(TwainSourceTest, EnablingWithTheDialogShowsIt) {
+  SourceHarness h;
+  h.ToState(4);
+  EXPECT_EQ(TWRC_SUCCESS, h.Enable(true));
+  EXPECT_EQ(5, h.State());
+  EXPECT_TRUE(h.shell.shown[&h.ui.window]);
+  h.source.PrepareXfer();
+  EXPECT_EQ(1, h.ui.Count("StartScanSession"));
+  EXPECT_EQ(TWPT_GRAY, h.ui.scanModeAtInit);  // the dialog's area decides
+  EXPECT_EQ(std::vector<TW_UINT16>{MSG_XFERREADY}, h.shell.notices);
+}
+
+TEST(TwainSourceTest, ADialogThatCannotBeMadeAsksToClose) {
+  SourceHarness h;
+  h.ToState(4);
+  h.ui.createsWindow = false;
+  EXPECT_EQ(TWRC_FAILURE, h.Enable(true));
+  EXPECT_EQ(TWCC_OPERATIONERROR, h.Condition());
+  EXPECT_EQ(std::vector<TW_UINT16>{MSG_CLOSEDSREQ}, h.shell.notices);
+  EXPECT_EQ(4, h.State());
+}
+
+TEST(TwainSourceTest, ApplicationNamesSwitchPresets) {
+  struct Case {
+    const char* name;
+    int preset;
+    int16_t quality;
+    int imaging;
+  } cases[] = {{" imaging ", 0, -1, 1},     {"Harnix", 0, 5, 0},       {"TEXTBRIDGE", 1, -1, 0},
+               {"Morven Image 1", 1, -1, 0}, {"twain api dll", 1, -1, 0}, {"Imaging Pro", 0, -1, 0}};
+  for (const Case& c : cases) {
+    SourceHarness h;
+    PutTwainText(h.app.ProductName, sizeof h.app.ProductName, c.name);
+    h.ToState(5);
+    EXPECT_EQ(c.preset, h.ui.lastPreset) << c.name;
+    EXPECT_EQ(c.quality, h.ui.lastQuality) << c.name;
+    EXPECT_EQ(c.imaging, h.source.Session().Client.presetImaging) << c.name;
+  }
+}
+
+// A scan set up in states 6 and 7 ends when the application leaves them, so
+// that the scanner port lock and the dialog are free again.
+TEST(TwainSourceTest, LeavingATransferEndsTheScan) {
+  struct Case {
+    TW_UINT16 dat;
+    TW_UINT16 msg;
+    int from;
+  } cases[] = {{DAT_IDENTITY, MSG_CLOSEDS, 6},     {DAT_IDENTITY, MSG_CLOSEDS, 7},
+               {DAT_USERINTERFACE, MSG_DISABLEDS, 6}, {DAT_PENDINGXFERS, MSG_RESET, 6},
+               {DAT_PENDINGXFERS, MSG_RESET, 7}};
+  for (const Case& c : cases) {
+    SourceHarness h;
+    h.ToState(c.from);
+    const int ended = h.ui.Count("ScanEnd");
+    uint8_t data[512] = {};
+    EXPECT_EQ(TWRC_SUCCESS, h.Control(c.dat, c.msg, data));
+    EXPECT_EQ(ended + 1, h.ui.Count("ScanEnd")) << c.dat << "/" << c.msg << " in " << c.from;
+    EXPECT_GE(h.ui.Count("EndScanSession"), 1);
+  }
+}
+
+TEST(TwainSourceTest, AnyNumberOfImagesWithoutTheDialogMeansOne) {
+  SourceHarness h;
+  h.ToState(4);
+  EXPECT_EQ(TWRC_SUCCESS, h.SetOne(CAP_XFERCOUNT, TWTY_INT16, 0xFFFF));
+  EXPECT_EQ(TWRC_SUCCESS, h.Enable(false));
+  TW_HANDLE image = nullptr;
+  EXPECT_EQ(TWRC_XFERDONE, h.NativeXfer(image));
+  h.memory.Free(image);
+  TW_UINT16 count = 99;
+  EXPECT_EQ(TWRC_SUCCESS, h.EndXfer(count));
+  EXPECT_EQ(0, count);
+  EXPECT_EQ(5, h.State());
+  EXPECT_EQ(1, h.ui.Count("ScanEnd"));
+}
+
+TEST(TwainSourceTest, EndOfTransferStartsTheNextArea) {
+  SourceHarness h;
+  h.ui.dialogAreas = 3;
+  h.ToState(6);
+  for (int16_t area = 1; area <= 3; ++area) {
+    TW_HANDLE image = nullptr;
+    ASSERT_EQ(TWRC_XFERDONE, h.NativeXfer(image));
+    h.memory.Free(image);
+    TW_UINT16 count = 0;
+    h.EndXfer(count);
+    EXPECT_EQ(3 - area, count);
+    if (area < 3) {
+      EXPECT_EQ(area, h.ui.lastArea);
+    }
+  }
+  EXPECT_EQ(5, h.State());
+  EXPECT_EQ(3, h.ui.Count("ScanInit"));
+  EXPECT_EQ(3, h.ui.Count("ScanEnd"));
+  EXPECT_EQ(1, h.ui.Count("EndScanSession"));
+}
+
+TEST(TwainSourceTest, TheTransferGroupIsImages) {
+  SourceHarness h;
+  h.ToState(4);
+  for (TW_UINT16 msg : {MSG_GET, MSG_GETCURRENT, MSG_GETDEFAULT, MSG_RESET}) {
+    TW_UINT32 group = 0;
+    EXPECT_EQ(TWRC_SUCCESS, h.Control(DAT_XFERGROUP, msg, &group));
+    EXPECT_EQ(DG_IMAGE, group);
+  }
+}
+
+}  // namespace
