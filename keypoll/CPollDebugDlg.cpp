@@ -80,22 +80,18 @@ std::array<int, CPollDebugDlg::kPanes> CPollDebugDlg::PaneWidths() const {
     if (kStatusPanes[pane].stretch || !bar_) continue;
     char text[32] = "";
     LoadStringA(resources_, UINT(kStatusPanes[pane].sizingTextId), text, sizeof text);
-    widths[pane] = TextWidth(bar_, text) + 2 * GetSystemMetrics(SM_CXEDGE);
+    widths[pane] = TextWidth(bar_, text) + 4 * GetSystemMetrics(SM_CXEDGE);
   }
   return widths;
 }
 
+// The bar goes below the template's controls: the window grows by its height.
 void CPollDebugDlg::MakeRoomForBar() {
   if (!bar_) return;
-  const int barHeight = ChildRect(Handle(), bar_).bottom - ChildRect(Handle(), bar_).top;
-  for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (child == bar_) continue;
-    const RECT rect = ChildRect(Handle(), child);
-    SetWindowPos(child, nullptr, rect.left, rect.top + barHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const RECT bar = ChildRect(Handle(), bar_);
   RECT window{};
   GetWindowRect(Handle(), &window);
-  SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top + barHeight,
+  SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top + bar.bottom - bar.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   SendMessageA(bar_, WM_SIZE, 0, 0);
 }

@@ -114,22 +114,24 @@ TEST_F(PollDebugWindow, PanesShowTheirTextsAndTheLastThreeAreAsWideAsTheirSizing
   EXPECT_GT(CountOtherThan(bar, pane1, face), 0) << "OPTKEY drawn in pane 1";
 }
 
-TEST_F(PollDebugWindow, TheBarSitsBelowTheMovedControlsAtTheBottomCentreOfTheWorkArea) {
+TEST_F(PollDebugWindow, TheBarSitsBelowTheControlsAtTheBottomCentreOfTheWorkArea) {
   char caption[32] = "";
   GetWindowTextA(Dialog(), caption, sizeof caption);
   EXPECT_STREQ(caption, "Zqpoll Deubg");
-  const HWND bar = dialog_.StatusBar();
   RECT client{};
   GetClientRect(Dialog(), &client);
-  const RECT barRect = RectIn(Dialog(), bar);
-  EXPECT_EQ(barRect.bottom, client.bottom);
+  const RECT bar = RectIn(Dialog(), dialog_.StatusBar());
+  EXPECT_EQ(bar.bottom, client.bottom);
+  RECT templateSize{0, 0, 260, 154};
+  MapDialogRect(Dialog(), &templateSize);
+  EXPECT_EQ(bar.top, templateSize.bottom) << "the window grew by the bar's height";
+  const RECT lowest = RectIn(Dialog(), GetDlgItem(Dialog(), IDC_KEY_POSTED));
+  EXPECT_LE(lowest.bottom, bar.top);
   const RECT wave = RectIn(Dialog(), dialog_.Wave().Handle());
-  const RECT place = RectIn(Dialog(), GetDlgItem(Dialog(), IDC_WAVE_PLACE));
+  RECT place{7, 7, 7 + 246, 7 + 84};
+  MapDialogRect(Dialog(), &place);
   EXPECT_TRUE(EqualRect(&wave, &place)) << "the graph covers its placeholder";
-  RECT unmoved{0, 0, 7, 7};
-  MapDialogRect(Dialog(), &unmoved);
-  EXPECT_EQ(wave.top, unmoved.bottom + barRect.bottom - barRect.top) << "moved down by the bar's height";
-  EXPECT_LE(barRect.top, client.bottom - (barRect.bottom - barRect.top));
+  EXPECT_EQ(Probe(Dialog(), place.left - 1, place.top - 1), GetSysColor(COLOR_BTNFACE));
 
   RECT work{}, window{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
