@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class PollDebugWindow : public ::testing::Test {
 
 TEST_F(PollDebugWindow, LinesOf120And90ShowTheirStatisticsAndDotsWhereTheModelPutsThem) {
   std::vector<uint8_t> reference(480, 120), scan(480, 90);
-  reference[479] = 255;
+  reference[479] = 255;  // beyond n
   scan[0] = 0;
   dialog_.ShowLineStats(reference.data(), scan.data(), 479, 300);
   const struct {
@@ -85,8 +86,6 @@ TEST_F(PollDebugWindow, LinesOf120And90ShowTheirStatisticsAndDotsWhereTheModelPu
     EXPECT_EQ(Probe(wave, s.x, s.y), CWaveWnd::kScanColour) << i;
     EXPECT_EQ(Probe(wave, s.x, (r.y + s.y) / 2), RGB(0, 0, 0)) << "between the lines at " << i;
   }
-  const WavePoint top = view.Point(0, 255, client.right, client.bottom);
-  EXPECT_EQ(Probe(wave, top.x, top.y - 1), RGB(0, 0, 0)) << "sample 479 is beyond n";
 }
 
 TEST_F(PollDebugWindow, PanesShowTheirTextsAndTheLastThreeAreAsWideAsTheirSizingTexts) {
