@@ -33,5 +33,5 @@ zq_add_gtest(scanui_tests SOURCES ${ZQ_SCANUI_TESTS} LIBS zqscanui DEPENDS ZqRes
 zq_add_scanui_resources(scanui_tests)
 
 add_executable(scanui_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/ScanUiScreens.cpp)
-target_link_libraries(scanui_screens PRIVATE zqscanui)
+target_link_libraries(scanui_screens PRIVATE zqscanui zqwindowpicture)
 zq_add_scanui_resources(scanui_screens)

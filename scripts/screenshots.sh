@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # screenshots.sh [win|win64]: builds the Windows binaries (default win64) and
 # writes PNG pictures of every window of the scan user interface, in the
-# standard and the skinned look, into build/screenshots/, shown on the
-# virtual X display under Wine.
+# standard and the skinned look, and of the key poller's debug window polling
+# the virtual scanner, into build/screenshots/, shown on the virtual X
+# display under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-win64}
@@ -21,6 +22,13 @@ for look in standard skinned; do
   for picture in "$bmp"/*.bmp; do
     convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
   done
+done
+bmp=$root/build/$kind/screenshots/keypoll
+rm -rf "$bmp"
+mkdir -p "$bmp"
+(cd "$root/build/$kind/bin" && "$zq_wine_run" keypoll_screens.exe "$(zq_winepath "$bmp")")
+for picture in "$bmp"/*.bmp; do
+  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
 done
 echo "pictures in $out:"
 ls "$out"

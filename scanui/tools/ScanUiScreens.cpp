@@ -20,53 +20,14 @@
 #include "CSkinStore.h"
 #include "CSplashDlg.h"
 #include "CTipWnd.h"
-#include "MessagePump.h"
 #include "Window.h"
+#include "WindowPicture.h"
 
 namespace {
 
 template <class Function>
 Function Bind(HMODULE library, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    PumpPending();
-    Sleep(5);
-  }
-}
-
-// The client area of the window as a 24-bit BMP file.
-bool SaveWindow(HWND hwnd, const std::string& path) {
-  Settle();
-  UpdateWindow(hwnd);
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  const int width = client.right, height = client.bottom;
-  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const HDC windowDc = GetDC(hwnd);
-  const HDC memory = CreateCompatibleDC(windowDc);
-  const HBITMAP bitmap =
-      CreateDIBSection(windowDc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = (3 * width + 3) / 4 * 4, size = stride * height;
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + size), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof header};
-  header.biSizeImage = size;
-  FILE* out = std::fopen(path.c_str(), "wb");
-  const bool ok = out && std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&header, sizeof header, 1, out) == 1 &&
-                  std::fwrite(bits, 1, size, out) == size;
-  if (out) std::fclose(out);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(hwnd, windowDc);
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return ok;
 }
 
 class Stage : public Window {
@@ -81,7 +42,9 @@ class Stage : public Window {
 struct Shooter {
   std::string folder;
   int failures = 0;
-  void Shoot(HWND hwnd, const std::string& name) { failures += !SaveWindow(hwnd, folder + "\\" + name + ".bmp"); }
+  void Shoot(HWND hwnd, const std::string& name) {
+    failures += !SaveWindowPicture(hwnd, folder + "\\" + name + ".bmp");
+  }
 };
 
 void ShootButtons(Shooter& shooter, const Stage& stage, const CSkinStore* store, PictureList& ownPictures) {
