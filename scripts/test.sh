@@ -25,9 +25,7 @@ run_windows_tests() {  # kind
   echo "== Windows tests of build/$1 under Wine"
   source "$root/scripts/wine-env.sh" "$root/build/$1"
   trap wine_env_stop EXIT
-  # Process tests drive a virtual motor in wall-clock time; a run starved of
-  # CPU by other work on the machine gets one more try.
-  (cd "$root/build/$1" && ctest -j4 --output-on-failure --repeat until-pass:2)
+  (cd "$root/build/$1" && ctest -j4 --output-on-failure)
   wine_env_stop
   trap - EXIT
 }

@@ -125,5 +125,18 @@ for mode in 0 1 2 3; do
     done
   done
 done
+# A white page over the whole width of the glass (8.5 inches), scanned in
+# gray: every column lies within the sensor's calibrated scatter (about 2
+# levels) of the middle column, edges included.
+convert -size 2550x150 xc:white -density 300 -units PixelsPerInch -type TrueColor BMP3:white.bmp
+if "$run" "$tool" white.bmp white-scan.bmp 150 1 0 0 0 8.5 0.5 >/dev/null; then
+  read -r lowest middle < <(convert white-scan.bmp -colorspace Gray -scale "x1!" -depth 8 gray:- | od -An -tu1 -v |
+    awk '{for (i = 1; i <= NF; i++) v[n++] = $i} END {low = 255
+      for (i = 0; i < n; i++) if (v[i] < low) low = v[i]; print low, v[int(n / 2)]}')
+  echo "white glass: darkest column $lowest, middle $middle"
+  check "white glass even: darkest column $lowest, middle $middle" "$(at_least "$lowest" "$((middle - 4))")"
+else
+  check "white glass: scan" 0
+fi
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]

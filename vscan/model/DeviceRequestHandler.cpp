@@ -542,12 +542,15 @@ void DeviceRequestHandler::MotorMoveAuto(int16_t steps, uint32_t flag, int16_t s
 
 // Polls a register bit until it changes from the state waited on or ms pass;
 // returns the bit as last read.
+// The time is taken before each read, so the register is always read once
+// more after the wait: a server slowed down by a loaded machine answers with
+// the motor's state, not with a time-out.
 uint32_t DeviceRequestHandler::WaitRegisterBit(int reg, uint8_t bit, bool whileSet, uint32_t ms) {
   const uint32_t start = clock_();
-  uint8_t v = RegRead(reg) & bit;
-  while ((v != 0) == whileSet && clock_() - start < ms) {
+  for (;;) {
+    const bool late = clock_() - start >= ms;
+    const uint8_t v = RegRead(reg) & bit;
+    if ((v != 0) != whileSet || late) return v;
     sleep_(1);
-    v = RegRead(reg) & bit;
   }
-  return v;
 }

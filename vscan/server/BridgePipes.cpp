@@ -1,7 +1,5 @@
 #include "BridgePipes.h"
 
-#include <thread>
-
 #include "DeviceContract.h"
 #include "PipeIo.h"
 
@@ -9,7 +7,6 @@ using namespace DeviceContract;
 
 namespace {
 
-constexpr DWORD kPipeBuffer = 0x10000;
 constexpr int kInstancesPerPipe = 4;
 
 std::string PipePath(const char* suffix) {
@@ -19,18 +16,12 @@ std::string PipePath(const char* suffix) {
 
 }  // namespace
 
-HANDLE BridgePipes::CreateInstance(const std::string& path, bool first) {
-  const DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-  return CreateNamedPipeA(path.c_str(), open, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
-                          PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr);
-}
-
 bool BridgePipes::Listen(std::string& error) {
   const std::pair<std::string, Kind> pipes[] = {{PipePath(""), Kind::kDevice},
                                                 {PipePath(kBridgeReadPipeSuffix), Kind::kRead},
                                                 {PipePath(kBridgeWritePipeSuffix), Kind::kWrite}};
   for (const auto& [path, kind] : pipes) {
-    HANDLE first = CreateInstance(path, true);
+    HANDLE first = CreatePipeInstance(path, true);
     if (first == INVALID_HANDLE_VALUE) {
       error = "cannot create " + path + " (is another virtual scanner running?)";
       return false;
@@ -40,25 +31,13 @@ bool BridgePipes::Listen(std::string& error) {
   return true;
 }
 
+// The driver opens the device and both pipes anew around every bridge
+// operation, one connection at a time: each is served on its listening
+// thread.
 void BridgePipes::Start() {
   for (const Listener& listener : listeners_) {
-    for (int i = 0; i < kInstancesPerPipe; ++i) {
-      std::thread(&BridgePipes::Accept, this, listener, i == 0 ? listener.first : INVALID_HANDLE_VALUE).detach();
-    }
-  }
-}
-
-// The driver opens the device and both pipes anew around every bridge
-// operation: several instances of each listen at once, so that a quick
-// reopen always finds one while the last connection is still being closed.
-void BridgePipes::Accept(Listener listener, HANDLE pipe) {
-  for (;;) {
-    if (pipe == INVALID_HANDLE_VALUE) pipe = CreateInstance(listener.path, false);
-    if (pipe == INVALID_HANDLE_VALUE) return;
-    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) Serve(pipe, listener.kind);
-    DisconnectNamedPipe(pipe);
-    CloseHandle(pipe);
-    pipe = INVALID_HANDLE_VALUE;
+    AcceptConnections(listener.path, listener.first, kInstancesPerPipe,
+                      [this, kind = listener.kind](HANDLE pipe) { Serve(pipe, kind); });
   }
 }
 
@@ -68,6 +47,8 @@ void BridgePipes::Serve(HANDLE pipe, Kind kind) {
                                                                                           : ServeWrite(pipe);
     if (!served) break;
   }
+  DisconnectNamedPipe(pipe);
+  CloseHandle(pipe);
 }
 
 bool BridgePipes::ServeControl(HANDLE pipe) {

@@ -29,8 +29,6 @@ class BridgePipes {
     Kind kind;
     HANDLE first;
   };
-  static HANDLE CreateInstance(const std::string& path, bool first);
-  void Accept(Listener listener, HANDLE pipe);
   void Serve(HANDLE pipe, Kind kind);
   bool ServeControl(HANDLE pipe);
   bool ServeRead(HANDLE pipe);

@@ -1,6 +1,38 @@
 #include "PipeIo.h"
 
+#include <thread>
+
 #include "DeviceContract.h"
+
+namespace {
+
+constexpr DWORD kPipeBuffer = 0x10000;
+
+void AcceptOn(const std::string& path, HANDLE pipe, const std::function<void(HANDLE)>& serve) {
+  for (;;) {
+    if (pipe == INVALID_HANDLE_VALUE) pipe = CreatePipeInstance(path, false);
+    if (pipe == INVALID_HANDLE_VALUE) return;
+    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED)
+      serve(pipe);
+    else
+      CloseHandle(pipe);
+    pipe = INVALID_HANDLE_VALUE;
+  }
+}
+
+}  // namespace
+
+HANDLE CreatePipeInstance(const std::string& path, bool first) {
+  const DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+  return CreateNamedPipeA(path.c_str(), open, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
+                          PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr);
+}
+
+void AcceptConnections(const std::string& path, HANDLE first, int listening,
+                       const std::function<void(HANDLE)>& serve) {
+  for (int i = 0; i < listening; ++i)
+    std::thread(AcceptOn, path, i == 0 ? first : INVALID_HANDLE_VALUE, serve).detach();
+}
 
 bool ReadExact(HANDLE pipe, void* buffer, uint32_t length) {
   auto* p = static_cast<uint8_t*>(buffer);

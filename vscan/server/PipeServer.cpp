@@ -10,25 +10,19 @@ using PipeProtocol::ReplyHeader;
 using PipeProtocol::RequestHeader;
 
 namespace {
-constexpr DWORD kPipeBuffer = 0x10000;
 constexpr size_t kMaxControlLine = 4096;
+constexpr int kListeningInstances = 4;
 }  // namespace
 
 PipeServer::PipeServer(DeviceRequestHandler& handler, ControlCommands& commands)
     : handler_(handler), commands_(commands), quit_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-
-HANDLE PipeServer::CreateInstance(const std::string& path, bool first) {
-  const DWORD open = PIPE_ACCESS_DUPLEX | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-  return CreateNamedPipeA(path.c_str(), open, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
-                          PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, nullptr);
-}
 
 bool PipeServer::Listen(std::string& error) {
   const std::pair<const char*, bool> pipes[] = {{DeviceContract::kControlPipePath, true},
                                                 {DeviceContract::kNtPipePath, false},
                                                 {DeviceContract::kW95PipePath, false}};
   for (const auto& [path, control] : pipes) {
-    HANDLE first = CreateInstance(path, true);
+    HANDLE first = CreatePipeInstance(path, true);
     if (first == INVALID_HANDLE_VALUE) {
       error = std::string("cannot create ") + path + " (is another virtual scanner running?)";
       return false;
@@ -38,27 +32,15 @@ bool PipeServer::Listen(std::string& error) {
   return true;
 }
 
+// Each connection gets its own thread: port libraries keep theirs open for
+// as long as they are loaded, in any number of processes.
 void PipeServer::Run() {
-  for (const Listener& listener : listeners_) std::thread(&PipeServer::Accept, this, listener).detach();
-  WaitForSingleObject(quit_, INFINITE);
-}
-
-// One listening instance at a time per pipe name; each connection gets its
-// own thread and the next instance is made at once.
-void PipeServer::Accept(Listener listener) {
-  HANDLE pipe = listener.first;
-  while (pipe != INVALID_HANDLE_VALUE) {
-    const bool connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
-    if (connected) {
-      if (listener.control)
-        std::thread(&PipeServer::ServeControl, this, pipe).detach();
-      else
-        std::thread(&PipeServer::ServeDevice, this, pipe).detach();
-    } else {
-      CloseHandle(pipe);
-    }
-    pipe = CreateInstance(listener.path, false);
+  for (const Listener& listener : listeners_) {
+    auto serve = listener.control ? &PipeServer::ServeControl : &PipeServer::ServeDevice;
+    AcceptConnections(listener.path, listener.first, kListeningInstances,
+                      [this, serve](HANDLE pipe) { std::thread(serve, this, pipe).detach(); });
   }
+  WaitForSingleObject(quit_, INFINITE);
 }
 
 void PipeServer::ServeDevice(HANDLE pipe) {

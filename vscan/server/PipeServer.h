@@ -31,8 +31,6 @@ class PipeServer {
     bool control;
     HANDLE first;
   };
-  static HANDLE CreateInstance(const std::string& path, bool first);
-  void Accept(Listener listener);
   void ServeDevice(HANDLE pipe);
   void ServeControl(HANDLE pipe);
   bool ServeOneRequest(HANDLE pipe, int user);

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kSensorPixels = 5100;
-constexpr int kWhiteLeft = 100, kWhiteRight = 5000;  // the model's CalibWhiteLeft and CalibWhiteRight
+constexpr int kWhiteLeft = 0, kWhiteRight = 5100;  // the model's CalibWhiteLeft and CalibWhiteRight
 constexpr int kWhitePos = -160;                      // CalibWhitePos
 constexpr int kHomeLine = -400;                      // MotorFrontHome
 
