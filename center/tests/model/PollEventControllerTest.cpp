@@ -94,7 +94,9 @@ TEST(KeyPress, ActionByCurrentAssignment) {
     const auto calls = f.r.Take();
     ASSERT_EQ(calls.size(), std::string(c.want).empty() ? 3u : 4u) << c.curAct;
     EXPECT_EQ(calls[1], "Beep 250 600");
-    if (*c.want) EXPECT_EQ(calls[2], c.want);
+    if (*c.want) {
+      EXPECT_EQ(calls[2], c.want);
+    }
   }
 }
 
