@@ -13,5 +13,5 @@ CenterTrace::CenterTrace() {
 void CenterTrace::Line(const std::string& text) {
   if (lines_.size() == kKeptLines) lines_.erase(lines_.begin());
   lines_.push_back(text);
-  if (!file_.empty()) std::ofstream(file_, std::ios::app) << text;
+  if (!file_.empty()) std::ofstream(file_, std::ios::app | std::ios::binary) << text;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # screenshots.sh [win|win64]: builds the Windows binaries (default win64) and
 # writes PNG pictures of every window of the scan user interface, in the
-# standard and the skinned look, into build/screenshots/, shown on the
+# standard and the skinned look, and of the control center's main dialog in
+# both layouts and each polling state, into build/screenshots/, shown on the
 # virtual X display under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +22,14 @@ for look in standard skinned; do
   for picture in "$bmp"/*.bmp; do
     convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
   done
+done
+# The control center's main dialog, both layouts, each polling state.
+bmp=$root/build/$kind/screenshots/center
+rm -rf "$bmp"
+mkdir -p "$bmp"
+(cd "$root/build/$kind/bin" && "$zq_wine_run" center_screens.exe "$(zq_winepath "$bmp")")
+for picture in "$bmp"/*.bmp; do
+  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
 done
 echo "pictures in $out:"
 ls "$out"

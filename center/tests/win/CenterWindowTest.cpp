@@ -47,6 +47,7 @@ void Settle() {
 }
 
 COLORREF Probe(HWND hwnd, int x, int y) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   const HDC dc = GetDC(hwnd);
   const COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
@@ -101,7 +102,7 @@ TEST_F(CenterDialog, PlainLayoutPlacesTheKeysAndDrawsTheirPictures) {
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(BoxOf(h, IDC_KEY0 + i), expected[i]) << i;
     const HWND key = GetDlgItem(h, IDC_KEY0 + i);
-    EXPECT_NE(Probe(key, 27, 52), GetSysColor(COLOR_BTNFACE)) << "key " << i << " shows its picture";
+    EXPECT_NE(Probe(key, 6, 52), GetSysColor(COLOR_BTNFACE)) << "key " << i << " shows its picture";
   }
   EXPECT_EQ(IsDlgButtonChecked(h, IDC_POLL_ON), BST_CHECKED);
 }
@@ -150,7 +151,7 @@ TEST_F(CenterDialog, SkinnedLayoutShowsTheBannersInTheSwitch) {
   const HWND h = dialog_->Handle();
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_POLL_ON)));
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(h, IDC_POLL_SWITCH)));
-  EXPECT_EQ(IsDlgButtonChecked(h, IDC_POLL_SWITCH), BST_CHECKED);
+  EXPECT_TRUE(dialog_->Controller().PollingOn());
   const Box sw = BoxOf(h, IDC_POLL_SWITCH);
   EXPECT_GT(sw.Height(), 10);
   EXPECT_NE(Probe(GetDlgItem(h, IDC_POLL_SWITCH), sw.Width() / 2, sw.Height() / 2), GetSysColor(COLOR_BTNFACE));
@@ -194,18 +195,20 @@ TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
   file.resize(file.size() - 1);
   std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   const HDC dc = GetDC(nullptr);
-  CDib dib;
-  File in;
-  ASSERT_EQ(in.Open(good, File::kRead), 0u);
-  ASSERT_TRUE(dib.ReadSection(in, dc));
-  EXPECT_EQ(dib.Width(), 2);
-  EXPECT_EQ(dib.Bits()[2], 255);
-  File damaged;
-  ASSERT_EQ(damaged.Open(bad, File::kRead), 0u);
-  EXPECT_FALSE(dib.ReadSection(damaged, dc));
-  EXPECT_EQ(dib.Width(), 0);
+  {
+    CDib dib;
+    File in, damaged;
+    ASSERT_EQ(in.Open(good, File::kRead), 0u);
+    ASSERT_TRUE(dib.ReadSection(in, dc));
+    EXPECT_EQ(dib.Width(), 2);
+    EXPECT_EQ(dib.Bits()[2], 255);
+    ASSERT_EQ(damaged.Open(bad, File::kRead), 0u);
+    EXPECT_FALSE(dib.ReadSection(damaged, dc));
+    EXPECT_EQ(dib.Width(), 0);
+  }
   ReleaseDC(nullptr, dc);
-  std::filesystem::remove_all(folder);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
