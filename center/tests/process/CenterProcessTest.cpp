@@ -41,6 +41,28 @@ bool WaitFor(const std::function<bool()>& done, DWORD deadlineMs) {
   return true;
 }
 
+struct DialogSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
+  auto* s = reinterpret_cast<DialogSearch*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != s->pid || !GetDlgItem(hwnd, 1004)) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
+// The main dialog of the process: the top-level window holding key button
+// 1004 (the waiting dialog bears the same caption).
+HWND MainDialog(HANDLE process) {
+  DialogSearch search{GetProcessId(process), nullptr};
+  EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 HANDLE StartCenter() {
   std::string command = "\"" + BinFolder() + "ZqCenter.exe\"";
   STARTUPINFOA startup{};
@@ -102,8 +124,11 @@ TEST_F(ControlCenterProcess, AKeyPressedOnTheScannerReachesTheDispatcher) {
   char title[64] = "";
   GetPrivateProfileStringA("ScanPort", "ControlCenter", "", title, sizeof title, (BinFolder() + "scanui.ini").c_str());
   ASSERT_NE(title[0], '\0') << "the title is written to scanui.ini";
-  const HWND center = FindWindowA("#32770", title);
+  const HWND center = MainDialog(center_);
   ASSERT_NE(center, nullptr);
+  char shown[64] = "";
+  GetWindowTextA(center, shown, sizeof shown);
+  EXPECT_STREQ(shown, title);
   PostMessageA(center, WM_CLOSE, 0, 0);
   ASSERT_EQ(WaitForSingleObject(center_, 30000), WAIT_OBJECT_0) << "the program ends on close";
   DWORD code = 1;
