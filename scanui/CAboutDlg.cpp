@@ -3,7 +3,6 @@
 #include <shellapi.h>
 
 #include "CSkinStore.h"
-#include "DialogPainting.h"
 #include "UiEnvironment.h"
 #include "ZqStr32.h"
 #include "zqoem32.h"
@@ -26,7 +25,7 @@ void Text(HDC dc, int x, int y, const std::string& text) {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg() : Dialog(ScanUiEnvironment().resources, 504) {}
+CAboutDlg::CAboutDlg() : DrawnDialog(504, "", nullptr) {}
 
 bool CAboutDlg::OnInit() {
   const UiEnvironment& environment = ScanUiEnvironment();
@@ -52,19 +51,10 @@ bool CAboutDlg::OnInit() {
   return true;
 }
 
-bool CAboutDlg::OnEraseBackground(HDC) { return true; }
-
-bool CAboutDlg::OnPaint() {
-  PaintBuffered(Handle(), [this](const OffscreenBitmap& canvas, HDC paintDc) {
-    canvas.Fill(GetSysColor(COLOR_BTNFACE));
-    if (background_) {
-      const PaletteSelection paintPalette(paintDc, background_->GetPalette());
-      const PaletteSelection canvasPalette(canvas.Dc(), background_->GetPalette());
-      background_->Draw(canvas.Dc(), POINT{0, 0}, RECT{0, 0, canvas.Width(), canvas.Height()}, false);
-    }
-    DrawContents(canvas.Dc(), canvas.Width(), canvas.Height());
-  });
-  return true;
+void CAboutDlg::Draw(const OffscreenBitmap& canvas, HDC paintDc) {
+  canvas.Fill(GetSysColor(COLOR_BTNFACE));
+  DrawBackground(background_, canvas, paintDc);
+  DrawContents(canvas.Dc(), canvas.Width(), canvas.Height());
 }
 
 void CAboutDlg::DrawContents(HDC dc, int width, int) {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "Dialog.h"
+#include "DrawnDialog.h"
 #include "SmallDialogLayout.h"
 
 class CUiDib;
 
-class CAboutDlg : public Dialog {
+class CAboutDlg : public DrawnDialog {
  public:
   CAboutDlg();
   const AboutRows& Rows() const { return rows_; }
@@ -17,8 +17,7 @@ class CAboutDlg : public Dialog {
 
  protected:
   bool OnInit() override;
-  bool OnEraseBackground(HDC dc) override;
-  bool OnPaint() override;
+  void Draw(const OffscreenBitmap& canvas, HDC paintDc) override;
   bool OnMouseMove(UINT flags, POINT point) override;
   bool OnLButtonDown(UINT flags, POINT point) override;
 

@@ -1,6 +1,5 @@
 #include "CMessageDlg.h"
 
-#include "DialogPainting.h"
 #include "UiEnvironment.h"
 #include "UiPictures.h"
 #include "ZqStr32.h"
@@ -16,7 +15,7 @@ UiSize TextSize(HDC dc, const std::string& text) {
 }  // namespace
 
 CMessageDlg::CMessageDlg(const std::string& text, HWND parent, UINT backgroundId)
-    : Dialog(ScanUiEnvironment().resources, 523), text_(text), parent_(parent), backgroundId_(backgroundId) {}
+    : DrawnDialog(523, text, parent), backgroundId_(backgroundId) {}
 
 bool CMessageDlg::OnInit() {
   background_ = LoadPicture(ScanUiEnvironment().resources, backgroundId_);
@@ -40,19 +39,12 @@ bool CMessageDlg::OnInit() {
 
 void CMessageDlg::OnDestroy() { background_.reset(); }
 
-bool CMessageDlg::OnPaint() {
-  PaintBuffered(Handle(), [this](const OffscreenBitmap& canvas, HDC paintDc) {
-    const HDC dc = canvas.Dc();
-    canvas.Fill(RGB(0, 36, 85));
-    if (background_) {
-      const PaletteSelection paintPalette(paintDc, background_->GetPalette());
-      const PaletteSelection canvasPalette(dc, background_->GetPalette());
-      background_->Draw(dc, POINT{0, 0}, RECT{0, 0, canvas.Width(), canvas.Height()}, false);
-    }
-    DrawIcon(dc, layout_.icon.x, layout_.icon.y, LoadIcon(nullptr, IDI_WARNING));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    TextOutA(dc, layout_.text.x, layout_.text.y, text_.c_str(), static_cast<int>(text_.size()));
-  });
-  return true;
+void CMessageDlg::Draw(const OffscreenBitmap& canvas, HDC paintDc) {
+  const HDC dc = canvas.Dc();
+  canvas.Fill(RGB(0, 36, 85));
+  DrawBackground(background_.get(), canvas, paintDc);
+  DrawIcon(dc, layout_.icon.x, layout_.icon.y, LoadIcon(nullptr, IDI_WARNING));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  TextOutA(dc, layout_.text.x, layout_.text.y, text_.c_str(), static_cast<int>(text_.size()));
 }

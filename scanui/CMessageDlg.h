@@ -5,10 +5,10 @@
 #include <string>
 
 #include "CUiDib.h"
-#include "Dialog.h"
+#include "DrawnDialog.h"
 #include "SmallDialogLayout.h"
 
-class CMessageDlg : public Dialog {
+class CMessageDlg : public DrawnDialog {
  public:
   // The background is the interface's bitmap 524 unless another id is given.
   CMessageDlg(const std::string& text, HWND parent, UINT backgroundId = 524);
@@ -18,13 +18,10 @@ class CMessageDlg : public Dialog {
 
  protected:
   bool OnInit() override;
-  bool OnEraseBackground(HDC) override { return true; }
-  bool OnPaint() override;
+  void Draw(const OffscreenBitmap& canvas, HDC paintDc) override;
   void OnDestroy() override;
 
  private:
-  std::string text_;
-  HWND parent_;
   UINT backgroundId_;
   std::unique_ptr<CUiDib> background_;
   MessageLayout layout_;

@@ -1,6 +1,5 @@
 #include "CSplashDlg.h"
 
-#include "DialogPainting.h"
 #include "UiEnvironment.h"
 #include "zqoem32.h"
 
@@ -9,7 +8,7 @@ constexpr int kSplashPicture = 2000;
 }
 
 CSplashDlg::CSplashDlg(const std::string& text, HWND parent)
-    : Dialog(ScanUiEnvironment().resources, 122), text_(text), parent_(parent) {
+    : DrawnDialog(122, text, parent) {
   SetSelfDeleting(true);
 }
 
@@ -39,21 +38,14 @@ void CSplashDlg::OnDestroy() {
   OEM_FreeBmpRes(kSplashPicture);
 }
 
-bool CSplashDlg::OnPaint() {
-  PaintBuffered(Handle(), [this](const OffscreenBitmap& canvas, HDC paintDc) {
-    canvas.Fill(RGB(255, 255, 255));
-    if (picture_) {
-      const PaletteSelection paintPalette(paintDc, picture_->GetPalette());
-      const PaletteSelection canvasPalette(canvas.Dc(), picture_->GetPalette());
-      picture_->Draw(canvas.Dc(), POINT{0, 0}, RECT{0, 0, canvas.Width(), canvas.Height()}, false);
-    }
-    if (text_.empty()) return;
-    const HFONT font = CreateFontA(17, 10, 0, 0, FW_SEMIBOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "System");
-    const HGDIOBJ old = SelectObject(canvas.Dc(), font);
-    SetBkMode(canvas.Dc(), TRANSPARENT);
-    SetTextColor(canvas.Dc(), RGB(0, 0, 0));
-    TextOutA(canvas.Dc(), 180, 70, text_.c_str(), static_cast<int>(text_.size()));
-    DeleteObject(SelectObject(canvas.Dc(), old));
-  });
-  return true;
+void CSplashDlg::Draw(const OffscreenBitmap& canvas, HDC paintDc) {
+  canvas.Fill(RGB(255, 255, 255));
+  DrawBackground(picture_.get(), canvas, paintDc);
+  if (text_.empty()) return;
+  const HFONT font = CreateFontA(17, 10, 0, 0, FW_SEMIBOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "System");
+  const HGDIOBJ old = SelectObject(canvas.Dc(), font);
+  SetBkMode(canvas.Dc(), TRANSPARENT);
+  SetTextColor(canvas.Dc(), RGB(0, 0, 0));
+  TextOutA(canvas.Dc(), 180, 70, text_.c_str(), static_cast<int>(text_.size()));
+  DeleteObject(SelectObject(canvas.Dc(), old));
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "CUiDib.h"
-#include "Dialog.h"
+#include "DrawnDialog.h"
 
-class CSplashDlg : public Dialog {
+class CSplashDlg : public DrawnDialog {
  public:
   CSplashDlg(const std::string& text, HWND parent);
   // Modeless; the object deletes itself when its window is destroyed.
@@ -17,12 +17,9 @@ class CSplashDlg : public Dialog {
 
  protected:
   bool OnInit() override;
-  bool OnEraseBackground(HDC) override { return true; }
-  bool OnPaint() override;
+  void Draw(const OffscreenBitmap& canvas, HDC paintDc) override;
   void OnDestroy() override;
 
  private:
-  std::string text_;
-  HWND parent_;
   std::unique_ptr<CUiDib> picture_;
 };

@@ -86,6 +86,20 @@ TEST_F(SkinButtonWindow, FittedPictureKeepsItsAspect) {
   EXPECT_EQ(Probe(button->Handle(), 30, 5), RGB(255, 255, 255)) << "white outside the fitted picture";
 }
 
+TEST(SkinButtonEightBitDisplay, PicturesGoThroughThePalette) {
+  // Colours of the 3-3-2 palette come through the dithering unchanged.
+  EnvironmentScope environment(true, 8);
+  TestParent parent;
+  PictureList pictures;
+  for (COLORREF colour : {RGB(0, 255, 0), RGB(255, 0, 0), RGB(0, 0, 255)}) pictures.push_back(SolidPicture(8, 8, colour));
+  ASSERT_TRUE(pictures[2]->Dithered());
+  auto* button = new CSkinButton(&pictures, 0, false);
+  button->CreateButton(parent.Handle(), RECT{100, 100, 140, 130}, 9);
+  EXPECT_EQ(Probe(button->Handle(), 20, 15), RGB(0, 0, 255));
+  button->SetHighlight(true);
+  EXPECT_EQ(Probe(button->Handle(), 20, 15), RGB(0, 255, 0));
+}
+
 TEST(ProgressBarWindow, ProgressLineEndsWhereTheModelSays) {
   EnvironmentScope environment(true);
   TestParent parent;
