@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # screenshots.sh [win|win64]: builds the Windows binaries (default win64) and
 # writes PNG pictures of every window of the scan user interface, in the
-# standard and the skinned look, and of the key poller's debug window polling
-# the virtual scanner, into build/screenshots/, shown on the virtual X
-# display under Wine.
+# standard and the skinned look, of the key poller's debug window polling the
+# virtual scanner, and of the control center's main dialog in both layouts and
+# each polling state, into build/screenshots/, shown on the virtual X display
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-win64}
@@ -23,12 +24,15 @@ for look in standard skinned; do
     convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
   done
 done
-bmp=$root/build/$kind/screenshots/keypoll
-rm -rf "$bmp"
-mkdir -p "$bmp"
-(cd "$root/build/$kind/bin" && "$zq_wine_run" keypoll_screens.exe "$(zq_winepath "$bmp")")
-for picture in "$bmp"/*.bmp; do
-  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
+# The key poller's debug window and the control center's main dialog.
+for program in keypoll_screens center_screens; do
+  bmp=$root/build/$kind/screenshots/$program
+  rm -rf "$bmp"
+  mkdir -p "$bmp"
+  (cd "$root/build/$kind/bin" && "$zq_wine_run" $program.exe "$(zq_winepath "$bmp")")
+  for picture in "$bmp"/*.bmp; do
+    convert "$picture" "$out/$(basename "${picture%.bmp}").png"
+  done
 done
 echo "pictures in $out:"
 ls "$out"

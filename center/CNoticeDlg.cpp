@@ -1,0 +1,14 @@
+#include "CNoticeDlg.h"
+
+#include "CenterResources.h"
+
+bool CNoticeDlg::OnInit() {
+  SetDlgItemTextA(Handle(), IDC_NOTICE_TEXT, text_.c_str());
+  SetDlgItemTextA(Handle(), IDC_NOTICE_CHECK, checkText_.c_str());
+  return true;
+}
+
+bool CNoticeDlg::OnCommand(int id, int code, HWND control) {
+  if (id == IDOK) checked_ = IsDlgButtonChecked(Handle(), IDC_NOTICE_CHECK) == BST_CHECKED;
+  return Dialog::OnCommand(id, code, control);
+}

@@ -1,0 +1,36 @@
+/* Resource ids of ZqCenter.exe, shared by its resource script and its code. */
+#ifndef ZQCENTER_CENTERRESOURCES_H
+#define ZQCENTER_CENTERRESOURCES_H
+
+#define IDD_CONTROL_CENTER 102
+#define IDD_WAITING 133
+#define IDD_NOTICE 179
+
+#define IDI_CENTER 128
+#define IDI_POLL_OFF 174
+#define IDI_POLL_ON 175
+#define IDB_STATE_POLLING 172
+#define IDB_STATE_OTHER 173
+
+#define IDC_POLL_SWITCH 1002
+#define IDC_KEY0 1004
+#define IDC_SETTINGS 1014
+#define IDC_POLL_ON 1047
+#define IDC_POLL_OFF 1048
+#define IDC_HELP_BUTTON 1049
+#define IDC_GROUP 1050
+#define IDC_LINE_TOP 1053
+#define IDC_LINE_LEFT 1054
+#define IDC_LINE_RIGHT 1055
+#define IDC_LINE_BOTTOM 1056
+#define IDC_NOTICE_TEXT 1000
+#define IDC_NOTICE_CHECK 1001
+
+#define IDS_POLLING_STATUS 2
+#define IDS_KEY_DOWN 35
+#define IDS_KEY_UP 36
+#define IDS_STATE_PANE 1024
+#define IDS_VERSION_PANE 1065
+#define IDS_LANG_ENU 1060
+
+#endif

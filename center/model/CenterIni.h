@@ -1,0 +1,37 @@
+// The key table of the control center's INI file: section and key names and
+// their defaults, in one place.
+#pragma once
+
+namespace center_ini {
+
+inline constexpr char kControlCenter[] = "ControlCenter";
+inline constexpr char kEnablePolling[] = "EnablePolling";
+inline constexpr char kInvokeApp[] = "InvokeApp";
+inline constexpr char kUseColorCopy[] = "UseColorCopy";
+inline constexpr char kShowVersion[] = "ShowVersion";
+inline constexpr char kVersionPos[] = "VersionPos";
+inline constexpr char kNumOfVersionDigit[] = "NumOfVersionDigit";
+inline constexpr char kDebug[] = "Debug";
+inline constexpr char kLangTest[] = "LangTest";
+inline constexpr char kNoMoreSppMsg[] = "NoMoreSppMsg";
+
+inline constexpr char kKeyAttrib[] = "KeyAttrib";  // + key number
+inline constexpr char kCurAct[] = "CurAct";
+inline constexpr char kExtraActCount[] = "ExtraActCount";
+inline constexpr char kExtraAct[] = "ExtraAct";  // + entry number
+
+inline constexpr char kTempFile[] = "TempFile";
+inline constexpr char kTemp[] = "temp";  // + entry number
+
+inline constexpr char kMail[] = "Mail";
+inline constexpr char kMapi[] = "MAPI";
+
+// Keys of scanui.ini that the control center writes.
+inline constexpr char kScanPort[] = "ScanPort";
+inline constexpr char kScanPortControlCenter[] = "ControlCenter";
+
+inline constexpr int kEnablePollingDefault = 1;
+inline constexpr int kInvokeAppDefault = 1;
+inline constexpr int kNumOfVersionDigitDefault = 2;
+
+}  // namespace center_ini

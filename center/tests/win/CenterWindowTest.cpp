@@ -1,0 +1,233 @@
+// The main dialog in this process with a recording key poller: layout,
+// pixels of the key buttons and the lamp, the tray callback, key presses
+// and shut-down.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CControlCenterDlg.h"
+#include "CDib.h"
+#include "CenterResources.h"
+#include "DialogLayout.h"
+#include "MessagePump.h"
+
+namespace {
+
+struct RecordingPoll : PollPort {
+  std::vector<std::string> calls;
+  int EnablePoll(bool on) override {
+    calls.push_back(on ? "EnablePoll 1" : "EnablePoll 0");
+    return on ? 3 : 2;
+  }
+  void PollEnd() override { calls.push_back("PollEnd"); }
+  void Beep(int, int) override { calls.push_back("Beep"); }
+};
+
+std::filesystem::path Scratch() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::filesystem::path folder = std::filesystem::path(temp) / ("zqcenter" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    PumpPending();
+    Sleep(5);
+  }
+}
+
+COLORREF Probe(HWND hwnd, int x, int y) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const HDC dc = GetDC(hwnd);
+  const COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
+Box BoxOf(HWND dialog, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(dialog, id), &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return Box{r.left, r.top, r.right, r.bottom};
+}
+
+class CenterDialog : public ::testing::Test {
+ protected:
+  void Open(bool plain, const std::string& ini = "") {
+    folder_ = Scratch();
+    profile_ = (folder_ / "ZqCenter.ini").string();
+    std::ofstream(profile_) << ini;
+    dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile_, &poll_, 24);
+    dialog_->ForceLayout(plain);
+    ASSERT_NE(dialog_->CreateModeless(nullptr), nullptr);
+    ShowWindow(dialog_->Handle(), SW_SHOW);
+    Settle();
+  }
+  void TearDown() override {
+    if (dialog_ && dialog_->Handle()) DestroyWindow(dialog_->Handle());
+    dialog_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string Profile(const char* section, const char* key) const {
+    char value[256] = "";
+    GetPrivateProfileStringA(section, key, "", value, sizeof value, profile_.c_str());
+    return value;
+  }
+
+  RecordingPoll poll_;
+  std::unique_ptr<CControlCenterDlg> dialog_;
+  std::filesystem::path folder_;
+  std::string profile_;
+};
+
+TEST_F(CenterDialog, PlainLayoutPlacesTheKeysAndDrawsTheirPictures) {
+  Open(true);
+  const HWND h = dialog_->Handle();
+  EXPECT_TRUE(dialog_->PlainLayout());
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_POLL_SWITCH)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_LINE_LEFT)));
+  const Box left = BoxOf(h, IDC_LINE_LEFT), right = BoxOf(h, IDC_LINE_RIGHT), bottom = BoxOf(h, IDC_LINE_BOTTOM);
+  const auto expected = PlaceKeyButtons(left, right, bottom, 55, 105);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(BoxOf(h, IDC_KEY0 + i), expected[i]) << i;
+    const HWND key = GetDlgItem(h, IDC_KEY0 + i);
+    EXPECT_NE(Probe(key, 6, 52), GetSysColor(COLOR_BTNFACE)) << "key " << i << " shows its picture";
+  }
+  EXPECT_EQ(IsDlgButtonChecked(h, IDC_POLL_ON), BST_CHECKED);
+}
+
+TEST_F(CenterDialog, LampBlinksWhilePollingAndTurnsRedWhenTheScannerIsGone) {
+  Open(true);
+  const CScanStatusBar* bar = dialog_->StatusBar();
+  ASSERT_NE(bar, nullptr);
+  const RECT pane = bar->StatePane();
+  const int x = (pane.left + pane.right) / 2, y = (pane.top + pane.bottom) / 2;
+  auto lamp = [&] {
+    InvalidateRect(bar->Handle(), nullptr, FALSE);
+    UpdateWindow(bar->Handle());
+    return Probe(bar->Handle(), x, y);
+  };
+  EXPECT_EQ(lamp(), RGB(0, 255, 0)) << "polling from start-up";
+  dialog_->Controller().OnBlinkTick();
+  EXPECT_EQ(lamp(), RGB(0, 128, 128));
+  dialog_->Controller().OnPollStatus(0, 0);
+  EXPECT_EQ(lamp(), RGB(255, 0, 0));
+  EXPECT_EQ(Probe(bar->Handle(), pane.left + 1, pane.top + 1), RGB(0, 0, 0)) << "the lamp's black edge";
+  dialog_->Controller().SetPolling(false);
+  EXPECT_EQ(lamp(), RGB(255, 255, 0));
+}
+
+TEST_F(CenterDialog, TrayCallbackIsNotTakenForARepositionRequest) {
+  Open(true);
+  const HWND h = dialog_->Handle();
+  SendMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(IsWindowVisible(h));
+  SendMessageA(h, WM_USER + 2, 128, WM_LBUTTONDOWN);
+  EXPECT_TRUE(IsWindowVisible(h));
+}
+
+TEST_F(CenterDialog, KeyPressReachesTheDispatcherWithPollingStoppedAroundIt) {
+  Open(true);
+  poll_.calls.clear();
+  SendMessageA(dialog_->Handle(), dialog_->RegisteredMessage(0), 2, 0);
+  EXPECT_EQ(poll_.calls, (std::vector<std::string>{"EnablePoll 0", "Beep", "EnablePoll 1"}));
+  const auto& lines = dialog_->Trace().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Execute 2 docuedit\n"), lines.end());
+}
+
+TEST_F(CenterDialog, SkinnedLayoutShowsTheBannersInTheSwitch) {
+  Open(false);
+  const HWND h = dialog_->Handle();
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_POLL_ON)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(h, IDC_POLL_SWITCH)));
+  EXPECT_TRUE(dialog_->Controller().PollingOn());
+  const Box sw = BoxOf(h, IDC_POLL_SWITCH);
+  EXPECT_GT(sw.Height(), 10);
+  EXPECT_NE(Probe(GetDlgItem(h, IDC_POLL_SWITCH), sw.Width() / 2, sw.Height() / 2), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(CenterDialog, ShutDownWritesTheProfileAndDeletesOnlyOwnTempFiles) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string own = std::string(temp) + "zqvTEST.bmp";
+  const std::string foreign = (Scratch() / "keep.bmp").string();
+  std::ofstream(own) << "x";
+  std::ofstream(foreign) << "x";
+  Open(true, "[TempFile]\ntemp0=" + own + "\ntemp1=" + foreign + "\n[ControlCenter]\nNoMoreSppMsg=1\n");
+  dialog_->Controller().SetPolling(false);
+  poll_.calls.clear();
+  DestroyWindow(dialog_->Handle());
+  EXPECT_EQ(Profile("ControlCenter", "EnablePolling"), "0");
+  EXPECT_EQ(Profile("ControlCenter", "InvokeApp"), "1");
+  EXPECT_EQ(poll_.calls, (std::vector<std::string>{"EnablePoll 0", "PollEnd"}));
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(foreign));
+  EXPECT_EQ(Profile("TempFile", "temp1"), "");
+}
+
+TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
+  const std::filesystem::path folder = Scratch();
+  const std::string good = (folder / "good.bmp").string(), bad = (folder / "bad.bmp").string();
+  std::vector<uint8_t> file(14 + 40 + 8 * 2, 0);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  file[26] = 1;
+  file[28] = 24;
+  file[54 + 2] = 255;  // bottom-left pixel red
+  std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  put32(34, 0x7FFFFFFF);  // an image size the file does not hold is not trusted
+  file.resize(file.size() - 1);
+  std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const HDC dc = GetDC(nullptr);
+  {
+    CDib dib;
+    File in, damaged;
+    ASSERT_EQ(in.Open(good, File::kRead), 0u);
+    ASSERT_TRUE(dib.ReadSection(in, dc));
+    EXPECT_EQ(dib.Width(), 2);
+    EXPECT_EQ(dib.Bits()[2], 255);
+    ASSERT_EQ(damaged.Open(bad, File::kRead), 0u);
+    EXPECT_FALSE(dib.ReadSection(damaged, dc));
+    EXPECT_EQ(dib.Width(), 0);
+  }
+  ReleaseDC(nullptr, dc);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CenterDialog, ShippedKeyRecords) {
+  Open(true, "[ControlCenter]\nUseColorCopy=1\n");
+  const auto& keys = dialog_->DefaultKeys();
+  const int shortcut[6] = {0, 1, 1, -1, -1, -1}, mode[6] = {0, 0, 2, 0, 1, 0};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(keys[i].UiShortcut, shortcut[i]) << i;
+    EXPECT_EQ(keys[i].Resolution, i == 5 ? 75 : 300) << i;
+    EXPECT_EQ(keys[i].ScanMode, mode[i]) << i << ": the copy key scans in colour";
+    EXPECT_EQ(keys[i].Transparent, 1);
+    EXPECT_EQ(keys[i].Framed, 0);
+  }
+  EXPECT_EQ(keys[3].AppKey, "NboCopy");
+  EXPECT_EQ(keys[0].Label, "Vorschau");
+}
+
+}  // namespace
