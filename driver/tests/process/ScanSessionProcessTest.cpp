@@ -96,7 +96,9 @@ Image ScanWhole(ScanRequest request, int16_t linesPerCall, const std::string& ho
   Image image;
   int32_t bottomUp = 0;
   EXPECT_EQ(SS_ScanInit(&request, &image.header, &image.lineBytes, &bottomUp), 1);
-  if (!hook.empty()) EXPECT_EQ(VirtualScannerProcess::Control(hook), "ok") << hook;
+  if (!hook.empty()) {
+    EXPECT_EQ(VirtualScannerProcess::Control(hook), "ok") << hook;
+  }
   std::vector<uint8_t> buffer(size_t(linesPerCall) * image.lineBytes * 8 + (1 << 16));
   int lines = 0;
   for (int16_t n; lines < image.header.biHeight && (n = SS_Scan(buffer.data(), linesPerCall)) > 0; lines += n) {
