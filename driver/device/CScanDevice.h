@@ -108,6 +108,8 @@ class CScanDevice {
   int ScanInit(const ScanParamBlock* block, CDib* bitmap, int32_t* bottomUp);
   int ScanImgBlock(uint8_t* buffer, int lines);
   int ScanEnd();
+  // A block failed and ended the scan: no later block brings lines.
+  bool ScanFailed() const { return scan.failed; }
   void FreeScanBuffer();
   // The exposure of the last Calibrate.
   const int16_t* LastCalibExposure() const { return calibExposure; }
@@ -177,6 +179,8 @@ class CScanDevice {
   int AllocScanBuffer();
   int ScanInit2();
   int ReadRealigned(uint8_t* buffer, int lines);
+  // Not started, no start-up line read, no failure.
+  void ResetScanProgress();
   bool OpenScanPort();
   void MotorCodes(int kind, int& back, int& forward);
   void WaitForLamp();

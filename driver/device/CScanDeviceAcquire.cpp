@@ -186,7 +186,10 @@ int CScanDevice::ScanInit(const ScanParamBlock* block, CDib* bitmap, int32_t* bo
     param.Right = param.Left + 4.3f;
   scan.mirrored = param.Attachment == kSourceFeeder && caps.ADFImgHFlip;
   lineOrder = scan.mirrored ? (caps.RgbMELineOrder ? 1 : 0) : (caps.RgbMELineOrder ? 0 : 1);
-  scan.started = false;
+  // A scan left running without ScanEnd gives its port back; the new one
+  // starts and reads its start-up afresh.
+  StopScan();
+  ResetScanProgress();
   if (!SetupScan(bitmap)) return 0;
   scan.forward = 1;
   *bottomUp = 1;
@@ -228,6 +231,7 @@ int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
     scan.started = true;
     if (!ScanInit2()) {
       ScanEnd();
+      scan.failed = true;
       return 0;
     }
   }
@@ -240,6 +244,7 @@ int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
   }
   if (got > 0 && scan.stride > scan.lineBytes && !CImgFunc::WordAlign(buffer, got, scan.stride, scan.lineBytes)) {
     SetError(kErrNoMemory);
+    scan.failed = true;
     return 0;
   }
   if (got > 0 && scan.mirrored)
@@ -250,11 +255,15 @@ int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
 
 // Realignment A or B: the start-up lines fill the colour histories once,
 // then each line read comes out with its planes from the same page line.
+// A start-up read that brings too few lines fails its block but keeps them:
+// they are the page's first lines, and the next block reads on after them.
 int CScanDevice::ReadRealigned(uint8_t* buffer, int lines) {
   const int planeLine = 3 * scan.width;
-  if (scan.linesDone == 0 && scan.rings.StartupLines() > 0 && !scan.startupDone) {
-    const int n = scan.rings.StartupLines();
-    if (ReadLines(scan.startup.data(), n, planeLine) < n) return 0;
+  const int n = scan.rings.StartupLines();
+  if (scan.linesDone == 0 && n > 0 && !scan.startupDone) {
+    uint8_t* next = scan.startup.data() + size_t(scan.startupLines) * size_t(planeLine);
+    scan.startupLines += ReadLines(next, n - scan.startupLines, planeLine);
+    if (scan.startupLines < n) return 0;
     scan.rings.Startup(scan.startup.data());
   }
   scan.startupDone = true;
@@ -276,9 +285,14 @@ int CScanDevice::ScanEnd() {
     MotorMoveHome(0, 0, 0);
   }
   scan.lines = scan.linesDone = 0;
-  scan.started = scan.startupDone = false;
+  ResetScanProgress();
   FreeScanBuffer();
   return 1;
+}
+
+void CScanDevice::ResetScanProgress() {
+  scan.started = scan.startupDone = scan.failed = false;
+  scan.startupLines = 0;
 }
 
 // ---- registers ----

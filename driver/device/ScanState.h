@@ -20,7 +20,9 @@ struct ScanState {
   int32_t lineBytes = 0, stride = 0, linesDone = 0;
   bool started = false;      // the first block started the scan
   bool startupDone = false;  // the realignment's start-up lines are in
+  int32_t startupLines = 0;  // ... of which so many were read so far
   bool portHeld = false;     // from the start to StopScan
+  bool failed = false;       // a block failed and ended the scan
   // Software colour realignment (the scan buffer) and the plane shift.
   bool realign = false;
   ColourRealign rings;

@@ -15,7 +15,11 @@ namespace {
 
 constexpr int kChannels = 4;
 // How long a scan may deliver no line before it counts as ended.
-constexpr DWORD kStallMs = 10000;
+constexpr uint32_t kStallMs = 10000;
+// The pause after a read that brought no line: the port's own wait for data
+// has run out, so a slow scanner gets time and the loop does not spin, read
+// the model INI file and write the log on every try.
+constexpr uint32_t kRetryPauseMs = 50;
 
 int32_t PaddedLineBytesOf(const CDib& picture) { return PaddedLineBytes(picture.GetWByte()); }
 
@@ -96,16 +100,23 @@ int32_t ProcessBlock(uint8_t* buffer, int32_t lines) {
 
 // Raw lines from the scanner. A read that brings no line before the image's
 // last raw line is a slow scanner (the carriage still on its way), not the
-// end: it is repeated until lines come or none has come for kStallMs.
+// end: it is repeated after a pause until lines come or none has come for
+// kStallMs. A scanner that reports its scan failed is not asked again.
 int16_t ReadRawLines(uint8_t* buffer, int16_t lines) {
-  const DWORD start = GetTickCount();
+  TickClock& clock = *g_session.clock;
+  const uint32_t start = clock.Now();
   for (;;) {
     const int16_t got = SH_Scan(buffer, lines);
     if (got > 0) {
       g_session.rawLinesRead += got;
       return got;
     }
-    if (g_session.rawLinesRead >= g_session.rawDib.GetHeight() || GetTickCount() - start >= kStallMs) return 0;
+    if (ScannerScanFailed()) {
+      g_session.error = kSessionDeviceFailed;
+      return 0;
+    }
+    if (g_session.rawLinesRead >= g_session.rawDib.GetHeight() || clock.Now() - start >= kStallMs) return 0;
+    clock.Pause(kRetryPauseMs);
   }
 }
 
@@ -268,13 +279,10 @@ extern "C" int SS_GetSafeScanStruct(ScanRequest* request) {
 }
 
 // The pipeline is shared with the running scan, so a geometry query during
-// a scan is refused rather than rebuilding it under the scan.
+// a scan is refused rather than rebuilding it under the scan. The refusal is
+// no scanner failure and leaves the error word, which is never cleared, alone.
 extern "C" int SS_CalcScanInfo(const ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes) {
-  if (!request || !header || !lineBytes) return 0;
-  if (g_session.scanning) {
-    g_session.error = kSessionDeviceFailed;
-    return 0;
-  }
+  if (!request || !header || !lineBytes || g_session.scanning) return 0;
   ScanParamBlock block = PrepareRequest(*request);
   BmpInfoHeader scanned{};
   int32_t scannedBytes = 0;

@@ -16,6 +16,7 @@
 #include "CToneFilter.h"
 #include "ModelKeys.h"
 #include "ScanRecords.h"
+#include "TickClock.h"
 
 #include <windows.h>
 
@@ -55,6 +56,7 @@ struct ScanSessionState {
   CRotate rotationStage;
   PendingLines pending;
   int32_t rawLinesRead = 0;  // since the scan start
+  TickClock* clock = &SystemTicks();  // the read loop's waits
 };
 
 extern ScanSessionState g_session;

@@ -21,6 +21,8 @@ constexpr int kDrvIniChars = 260;
 const char kDrvIniName[] = "zqdrv.ini";
 
 // The reason of the last failed connect, kept after its object is deleted.
+// Every connect and every new object start without one, so that a failure
+// that names no reason never reports that of an older one.
 int16_t g_connectError = 0;
 
 CScanDevice9820* Connected() { return g_driverState.connected ? g_driverState.device : nullptr; }
@@ -39,6 +41,7 @@ void DeleteFailedDevice() {
 }
 
 int CreateScanner(int mode, int base) {
+  g_connectError = 0;
   char path[kDrvIniChars];
   SH_GetDrviniFname(path);
   if (!*path) return 0;
@@ -89,6 +92,7 @@ void ClearDriverState() {
 // ---- connecting ----
 
 extern "C" int SH_ConnectScanner2(int mode, int base, int force) {
+  g_connectError = 0;
   if (g_driverState.connected && !g_driverState.device->ChangeScannerComm(mode, 1)) DeleteDevice();
   if (!g_driverState.connected) DeleteDevice();
   if (!g_driverState.device && !CreateScanner(mode, base)) return 0;
@@ -298,6 +302,11 @@ extern "C" int SH_SetScanQuality(int quality) {
 extern "C" int16_t SH_Scan(uint8_t* buffer, int16_t lines) {
   CScanDevice9820* device = Connected();
   return device && buffer ? int16_t(device->ScanImgBlock(buffer, lines)) : 0;
+}
+
+bool ScannerScanFailed() {
+  CScanDevice9820* device = Connected();
+  return !device || device->ScanFailed();
 }
 
 extern "C" int SH_ScanEnd(void) {

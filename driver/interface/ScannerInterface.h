@@ -85,3 +85,7 @@ int SH_EndWaveTest(void);
 // backslash with "zqdrv.ini" appended, into out (260 characters); "" without
 // a backslash or when the result does not fit.
 void MakeDrvIniPath(const char* modulePath, char* out);
+
+// Whether the scan cannot bring more lines because it failed: no scanner is
+// connected, or a block of the connected one failed and ended its scan.
+bool ScannerScanFailed();

@@ -89,11 +89,19 @@ uint8_t BridgeTransport::ControlRequest(uint32_t code, uint16_t low, uint16_t hi
     byte = reply.record[0];
     if (reply.status == 0) return byte;
     ++retries_[kControlRetry];
-    BridgeReset();
-    if (restoring) RestoreMode();
+    Repair(restoring);
   }
   failure_ = true;
   return byte;
+}
+
+// The reset (and the mode put back) between two attempts. Their own failures
+// are not the operation's: its last attempt alone decides the failure flag.
+void BridgeTransport::Repair(bool restoring) {
+  const bool failed = failure_;
+  BridgeReset();
+  if (restoring) RestoreMode();
+  failure_ = failed;
 }
 
 bool BridgeTransport::BridgeReset() {
@@ -172,8 +180,7 @@ bool BridgeTransport::TransferChunk(bool read, uint8_t* buffer, int length) {
   if (moved == static_cast<DWORD>(length)) return true;
   ++retries_[kTransferRetry];
   const DWORD kept = std::min<DWORD>(moved, CountRequest());
-  BridgeReset();
-  WriteModeRegister(DC::kBridgeModeBlock);
+  Repair(true);
   const int rest = length - static_cast<int>(kept);
   Arm(read, rest);
   if (PipeTransfer(read, buffer + kept, rest) == static_cast<DWORD>(rest)) return true;

@@ -55,6 +55,7 @@ class BridgeTransport {
 
   Reply Request(uint32_t code, uint16_t low, uint16_t high);
   uint8_t ControlRequest(uint32_t code, uint16_t low, uint16_t high, bool restoring);
+  void Repair(bool restoring);
   void WriteModeRegister(uint8_t value);
   void RestoreMode();
   DWORD PipeTransfer(bool read, uint8_t* buffer, DWORD length);

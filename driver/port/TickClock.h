@@ -8,6 +8,8 @@ class TickClock {
  public:
   virtual ~TickClock() = default;
   virtual uint32_t Now() = 0;
+  // Lets ms milliseconds pass; this form waits on Now.
+  virtual void Pause(uint32_t ms);
 };
 
 // The system's tick count (GetTickCount).

@@ -18,7 +18,9 @@ struct LidLayout {
   uint8_t dark = 16;
   uint8_t strip = 255;
   uint8_t keyField = 200;   // a key field nobody covers
-  uint8_t keyPressed = 40;  // a key field under a finger
+  // A key field under a finger: its shadow darkens the field by less than the
+  // 150 levels that the key poller takes for a change of lamp or carriage.
+  uint8_t keyPressed = 100;
 };
 
 class LidArea {

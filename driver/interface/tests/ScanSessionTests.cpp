@@ -53,6 +53,25 @@ TEST(ScanSession, ScanStartWithoutScannerFailsWithDeviceError) {
   EXPECT_EQ(lineBytes, 0);
 }
 
+// A geometry query during a running scan is refused without touching the
+// error word, which nothing clears; without a scanner it is a device failure.
+TEST(ScanSession, GeometryQueryDuringAScanIsRefusedWithoutAnError) {
+  const ScanRequest request = DefaultRequest();
+  BmpInfoHeader header = Header(24, 10, 10, 300);
+  int32_t lineBytes = 5;
+  const int16_t kept = g_session.error;
+  g_session.error = kSessionOk;
+  g_session.scanning = true;
+  EXPECT_EQ(SS_CalcScanInfo(&request, &header, &lineBytes), 0);
+  EXPECT_EQ(SS_GetErrCode(), kSessionOk);
+  EXPECT_EQ(header.biWidth, 10);
+  EXPECT_EQ(lineBytes, 5);
+  g_session.scanning = false;
+  EXPECT_EQ(SS_CalcScanInfo(&request, &header, &lineBytes), 0);
+  EXPECT_EQ(SS_GetErrCode(), kSessionDeviceFailed);
+  g_session.error = kept;
+}
+
 TEST(ScanSession, ToneTableOfIdentityParameters) {
   uint8_t table[256];
   ASSERT_EQ(SS_GetToneTable(table, 0, 0, 0, 0, 0), 1);

@@ -144,6 +144,26 @@ TEST_F(BridgeTransportTest, RetriedRequestResetsRestoresTheModeAndLosesNothing) 
   EXPECT_TRUE(bridge.Failed());
 }
 
+// A reset that fails between two attempts is no failure of a request that
+// then succeeds: the image data that follows must still be read.
+TEST_F(BridgeTransportTest, FailedResetInsideARetryLeavesTheFlagToTheRetriedRequest) {
+  bridge.SetBridgeMode(0x12);
+  device.badStatuses = 3;  // the read and both resets between its attempts
+  EXPECT_EQ(bridge.BridgeReadPort(1), 0x78);
+  EXPECT_EQ(bridge.Retries(BridgeTransport::kResetRetry), 2);
+  EXPECT_FALSE(bridge.Failed());
+
+  std::vector<uint8_t> data(300, 7), buffer(300, 0);
+  device.imageData.assign(data.begin(), data.end());
+  device.shortTransfers = {120};
+  device.badStatuses = 2;
+  device.badStatusCode = DC::kBridgeReset;
+  EXPECT_TRUE(bridge.BridgeBulkTransfer(true, 300, buffer.data()));
+  EXPECT_EQ(buffer, data);
+  EXPECT_EQ(bridge.Retries(BridgeTransport::kResetRetry), 4);
+  EXPECT_FALSE(bridge.Failed());
+}
+
 TEST_F(BridgeTransportTest, WritesToTheModeRegisterDoNotRestoreTheMode) {
   bridge.SetBridgeMode(0x12);
   device.ForgetCalls();

@@ -110,7 +110,7 @@ TEST_F(HardwareTestsOnScanner, KeyWaveTestReadsTheSixKeyFields) {
   ASSERT_EQ(VirtualScannerProcess::Control("release-key 2"), "ok");
   for (int k = 0; k < 6; ++k) {
     if (k == 2) {
-      EXPECT_LT(pressed[size_t(k)], free[size_t(k)] / 3);
+      EXPECT_LT(pressed[size_t(k)], free[size_t(k)] * 2 / 3);
     } else {
       EXPECT_NEAR(pressed[size_t(k)], free[size_t(k)], 3) << k;
     }

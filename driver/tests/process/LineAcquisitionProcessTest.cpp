@@ -209,6 +209,23 @@ TYPED_TEST(PageScans, ColourAt300DpiScaledByTheScanner) {
   EXPECT_EQ(ScanWhole(block, 1, 64).bytes, scan.bytes) << "lossless";
 }
 
+// A scan started again without an end gives the port back at once and reads
+// the realignment's start-up afresh: its image is that of a fresh scan.
+TYPED_TEST(PageScans, ScanStartedAgainWithoutAnEndStartsAfresh) {
+  const ScanParamBlock block = Window(kScanColour, 600, 0);
+  const Scan fresh = ScanWhole(block, 0, 1000);
+  ScanParamBlock first = block;
+  BmpInfoHeader header{};
+  int32_t lineBytes = 0, bottomUp = 0;
+  ASSERT_EQ(SH_ScanInit(&first, &header, &lineBytes, &bottomUp), 1);
+  std::vector<uint8_t> buffer(size_t(lineBytes) * 10);
+  ASSERT_EQ(SH_Scan(buffer.data(), 10), 10);
+  ScanParamBlock again = block;
+  ASSERT_EQ(SH_ScanInit(&again, &header, &lineBytes, &bottomUp), 1);
+  EXPECT_EQ(VirtualScannerProcess::Control("state").rfind("ok holder 0 ", 0), 0u) << "the port is given back";
+  EXPECT_EQ(ScanWhole(block, 0, 1000).bytes, fresh.bytes);
+}
+
 // Line-sequential colour: the preview resolution takes red, green and blue
 // on successive lines.
 TYPED_TEST(PageScans, PreviewColourLineSequential) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -89,10 +90,13 @@ struct Image {
   std::vector<int> blocks;  // lines of each SS_Scan result, in order
 };
 
-Image ScanWhole(ScanRequest request, int16_t linesPerCall) {
+// The whole image in calls of linesPerCall lines; the server's hook, when
+// given, runs after the scan start, before the first block.
+Image ScanWhole(ScanRequest request, int16_t linesPerCall, const std::string& hook = "") {
   Image image;
   int32_t bottomUp = 0;
   EXPECT_EQ(SS_ScanInit(&request, &image.header, &image.lineBytes, &bottomUp), 1);
+  if (!hook.empty()) EXPECT_EQ(VirtualScannerProcess::Control(hook), "ok") << hook;
   std::vector<uint8_t> buffer(size_t(linesPerCall) * image.lineBytes * 8 + (1 << 16));
   int lines = 0;
   for (int16_t n; lines < image.header.biHeight && (n = SS_Scan(buffer.data(), linesPerCall)) > 0; lines += n) {
@@ -178,6 +182,17 @@ TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
   EXPECT_NEAR(bottom[middle], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
 }
 
+// A read of the colour realignment's start-up lines cut after one line loses
+// nothing: the image is the same as without the cut, not filled from later
+// lines, shifted and short.
+TEST_F(ScanSessionWithScanner, ShortStartUpReadLosesNoLine) {
+  const ScanRequest request = PageRequest(kScanColour, 150);
+  const Image whole = ScanWhole(request, 50);
+  const Image cut = ScanWhole(request, 50, "short-reads 1 " + std::to_string(3 * whole.header.biWidth));
+  EXPECT_EQ(cut.blocks, whole.blocks);
+  EXPECT_TRUE(cut.bytes == whole.bytes);
+}
+
 // The scanner delivers 8-bit gray for a 1-bit output: a halftone call asks
 // for an eighth of the lines; a call for fewer than 8 lines still gets lines.
 TEST_F(ScanSessionWithScanner, HalftoneAsksForAnEighthOfTheLines) {
@@ -204,7 +219,9 @@ TEST_F(ScanSessionWithScanner, UserPatternGivesTheBytesOfTheSamePattern) {
   auto* pattern = static_cast<uint8_t*>(
       VirtualAlloc(nullptr, 4096, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE));
   ASSERT_NE(pattern, nullptr);
-  if (sizeof pattern > 4) ASSERT_GT(reinterpret_cast<uintptr_t>(pattern), uintptr_t{0xFFFFFFFF});
+  if (sizeof pattern > 4) {
+    ASSERT_GT(reinterpret_cast<uintptr_t>(pattern), uintptr_t{0xFFFFFFFF});
+  }
   int16_t size = 0;
   ASSERT_TRUE(CHalftone::LoadPattern(request.HTPattern, pattern, size));
   request.HTPattern = CHalftone::GetUserdefID();
@@ -331,6 +348,37 @@ TEST_F(ScanSessionWithScanner, ScanToFileInThreeBlocks) {
   EXPECT_NEAR(bottom[2], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
   EXPECT_NEAR(top[0], Scanned(PageBlue(kMiddle), 3), kScanTolerance);
   DeleteFileA(path.c_str());
+}
+
+// A scan whose first block fails (the scanner left the port) ends the read
+// loop at once: the scanner is asked once, and its log holds one block.
+TEST_F(ScanSessionWithScanner, ScanEndsAtOnceWhenTheScannerFails) {
+  const std::string ini = SH_GetInitFname();
+  const std::string log = ini.substr(0, ini.rfind('.')) + ".log";
+  char logging[8] = {};
+  GetPrivateProfileStringA("Control", "CanLogFile", "", logging, sizeof logging, ini.c_str());
+  WritePrivateProfileStringA("Control", "CanLogFile", "1", ini.c_str());
+  std::ofstream(log, std::ios::binary | std::ios::trunc).close();
+
+  ScanRequest request = PageRequest(kScanGray, 75);
+  BmpInfoHeader header{};
+  int32_t lineBytes = 0, bottomUp = 0;
+  ASSERT_EQ(SS_ScanInit(&request, &header, &lineBytes, &bottomUp), 1);
+  ASSERT_EQ(VirtualScannerProcess::Control("unplug"), "ok");
+  std::vector<uint8_t> buffer(size_t(lineBytes) * 10);
+  EXPECT_EQ(SS_Scan(buffer.data(), 10), 0);
+  EXPECT_EQ(SS_GetErrCode(), kSessionDeviceFailed);
+  ASSERT_EQ(VirtualScannerProcess::Control("plug"), "ok");
+  EXPECT_EQ(SS_ScanEnd(), 1);
+
+  WritePrivateProfileStringA("Control", "CanLogFile", *logging ? logging : nullptr, ini.c_str());
+  const std::vector<uint8_t> text = ReadFile(log);
+  const std::string record = "ScanImgBlock()::start";
+  int blocks = 0;
+  for (auto at = text.begin(); (at = std::search(at, text.end(), record.begin(), record.end())) != text.end(); ++at)
+    ++blocks;
+  EXPECT_EQ(blocks, 1);
+  DeleteFileA(log.c_str());
 }
 
 }  // namespace

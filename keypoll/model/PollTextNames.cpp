@@ -1,0 +1,36 @@
+#include "PollTexts.h"
+
+#include <map>
+
+const char* PollTextName(int id) {
+  static const std::map<int, const char*> kNames = {
+      {IDS_POLLING, TXT_POLLING},
+      {IDS_INTERVAL, TXT_INTERVAL},
+      {IDS_KEYPROP, TXT_KEYPROP},
+      {IDS_KEYTYPE, TXT_KEYTYPE},
+      {IDS_POLLDPI, TXT_POLLDPI},
+      {IDS_KEYWIDTH, TXT_KEYWIDTH},
+      {IDS_SENSITIVITY, TXT_SENSITIVITY},
+      {IDS_PIXELGAP, TXT_PIXELGAP},
+      {IDS_POLLSCANMODE, TXT_POLLSCANMODE},
+      {IDS_NUMOFKEY, TXT_NUMOFKEY},
+      {IDS_WARMUPTIME, TXT_WARMUPTIME},
+      {IDS_KEYSIZE, TXT_KEYSIZE},
+      {IDS_KEY, TXT_KEY},
+      {IDS_OFFSET, TXT_OFFSET},
+      {IDS_ALG, TXT_ALG},
+      {IDS_LPTPOLLFIRST, TXT_LPTPOLLFIRST},
+      {IDS_KEYPOSINUSE, TXT_KEYPOSINUSE},
+      {IDS_DEFKEYPOS, TXT_DEFKEYPOS},
+      {IDS_DEFAULT, TXT_DEFAULT},
+      {IDS_MODELKEYPOS, TXT_MODELKEYPOS},
+      {IDS_OPTIMIZEKEYPOS, TXT_OPTIMIZEKEYPOS},
+      {IDS_MODELWARMUPSEC, TXT_MODELWARMUPSEC},
+      {IDS_DEBUG, TXT_DEBUG},
+      {IDS_PANE1_SIZE, TXT_PANE1_SIZE},
+      {IDS_PANE2_SIZE, TXT_PANE2_SIZE},
+      {IDS_PANE3_SIZE, TXT_PANE3_SIZE},
+  };
+  const auto found = kNames.find(id);
+  return found == kNames.end() ? "" : found->second;
+}
