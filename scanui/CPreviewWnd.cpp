@@ -227,10 +227,10 @@ void CPreviewWnd::DragArea(POINT point) {
   if (hit == kHitMiddle) {
     const UiRect truth = current->Tracker().TrueRect();
     const int zoom = model_->Zoom();
-    ClipCursor(&static_cast<const RECT&>(ScreenRectOf(UiRect{
-        model_->ScrollX() + point.x - truth.left, model_->ScrollY() + point.y - truth.top,
-        model_->ScrollX() + zoom * model_->PageWidth() - (truth.right - point.x),
-        model_->ScrollY() + zoom * model_->PageHeight() - (truth.bottom - point.y)})));
+    ClipCursor(&static_cast<const RECT&>(
+        ScreenRectOf(UiRect{model_->ScrollX() + point.x - truth.left, model_->ScrollY() + point.y - truth.top,
+                            model_->ScrollX() + zoom * model_->PageWidth() - (truth.right - point.x),
+                            model_->ScrollY() + zoom * model_->PageHeight() - (truth.bottom - point.y)})));
   }
   CScanArea(*current).Track(Handle(), point, false, nullptr);
   model_->TakeNumbersFromTracker(*current, dragHit_);
@@ -271,9 +271,9 @@ void CPreviewWnd::OnTimer(UINT_PTR id) {
 
 void CPreviewWnd::AutoScrollDuringDrag() {
   const int zoom = model_->Zoom();
-  const RECT page = ScreenRectOf(UiRect{model_->ScrollX(), model_->ScrollY(),
-                                        model_->ScrollX() + zoom * model_->PageWidth(),
-                                        model_->ScrollY() + zoom * model_->PageHeight()});
+  const RECT page =
+      ScreenRectOf(UiRect{model_->ScrollX(), model_->ScrollY(), model_->ScrollX() + zoom * model_->PageWidth(),
+                          model_->ScrollY() + zoom * model_->PageHeight()});
   ClipCursor(&page);
   if (zoom < 2) return;
   POINT cursor;
@@ -283,9 +283,12 @@ void CPreviewWnd::AutoScrollDuringDrag() {
   SCROLLINFO across = ScrollInfo(SIF_ALL), down = ScrollInfo(SIF_ALL);
   GetScrollInfo(Handle(), SB_HORZ, &across);
   GetScrollInfo(Handle(), SB_VERT, &down);
-  if (cursor.x >= client.right - kEdgeZone && across.nPos < across.nMax) OnScroll(false, SB_LINEDOWN);
-  else if (cursor.y >= client.bottom - kEdgeZone && down.nPos < down.nMax) OnScroll(true, SB_LINEDOWN);
-  else if (cursor.x < kEdgeZone && across.nPos > across.nMin) OnScroll(false, SB_LINEUP);
+  if (cursor.x >= client.right - kEdgeZone && across.nPos < across.nMax)
+    OnScroll(false, SB_LINEDOWN);
+  else if (cursor.y >= client.bottom - kEdgeZone && down.nPos < down.nMax)
+    OnScroll(true, SB_LINEDOWN);
+  else if (cursor.x < kEdgeZone && across.nPos > across.nMin)
+    OnScroll(false, SB_LINEUP);
   if (cursor.y < kEdgeZone && down.nPos > down.nMin) OnScroll(true, SB_LINEUP);
 }
 
@@ -328,7 +331,8 @@ void CPreviewWnd::OnScroll(bool vertical, int code) {
 bool CPreviewWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_RBUTTONDOWN:
-      if (model_->ToolMode() == 0) Zoom(false, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+      if (model_->ToolMode() == 0)
+        Zoom(false, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
       return true;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -344,6 +348,7 @@ bool CPreviewWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       result = TRUE;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }

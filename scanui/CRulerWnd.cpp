@@ -93,7 +93,8 @@ void CRulerWnd::DrawTicks(HDC dc) const {
     }
     if (tick.label < 0) continue;
     const std::string label = std::to_string(tick.label);
-    TextOutA(dc, vertical ? -1 : tick.at + 1, vertical ? tick.at + 1 : -1, label.c_str(), static_cast<int>(label.size()));
+    TextOutA(dc, vertical ? -1 : tick.at + 1, vertical ? tick.at + 1 : -1, label.c_str(),
+             static_cast<int>(label.size()));
   }
 }
 

@@ -128,7 +128,9 @@ void PreviewModel::NumberAreas() {
 
 void PreviewModel::UpdateAreaWindow(ScanAreaModel& area, int hit) const {
   const AreaNumbers& n = area.numbers;
-  const auto across = [&](int pixels) { return float(pixels / zoom_) * 23.0f / float(windowWidth_) * kInchesPerCmSingle; };
+  const auto across = [&](int pixels) {
+    return float(pixels / zoom_) * 23.0f / float(windowWidth_) * kInchesPerCmSingle;
+  };
   const auto down = [&](int pixels) {
     return float(pixels / zoom_) * 30.48f / float(windowHeight_) * kInchesPerCmSingle;
   };
@@ -152,8 +154,7 @@ void PreviewModel::UpdateAreaWindow(ScanAreaModel& area, int hit) const {
 UiRect PreviewModel::TrackerRectOf(const ScanAreaModel& area) const {
   const AreaNumbers& n = area.numbers;
   const int border = kTrackerHandleSize - 1;
-  return UiRect{n.x + border + scrollX_, n.y + border + scrollY_, n.x + n.width + scrollX_,
-                n.y + n.height + scrollY_};
+  return UiRect{n.x + border + scrollX_, n.y + border + scrollY_, n.x + n.width + scrollX_, n.y + n.height + scrollY_};
 }
 
 void PreviewModel::TakeNumbersFromTracker(ScanAreaModel& area, int hit) const {
@@ -234,13 +235,24 @@ bool PreviewModel::Scroll(bool vertical, int code, int thumb, int scrollBarSize)
   int& origin = vertical ? scrollY_ : scrollX_;
   int next = origin;
   switch (code) {
-    case kLineUp: next += kScrollLine; break;
-    case kLineDown: next -= kScrollLine; break;
-    case kPageUp: next += kScrollPage; break;
-    case kPageDown: next -= kScrollPage; break;
+    case kLineUp:
+      next += kScrollLine;
+      break;
+    case kLineDown:
+      next -= kScrollLine;
+      break;
+    case kPageUp:
+      next += kScrollPage;
+      break;
+    case kPageDown:
+      next -= kScrollPage;
+      break;
     case kThumbPosition:
-    case kThumbTrack: next = -thumb; break;
-    default: break;
+    case kThumbTrack:
+      next = -thumb;
+      break;
+    default:
+      break;
   }
   next = std::clamp(next, -ScrollMaximum(vertical, scrollBarSize), 0);
   if (next == origin) return false;
@@ -277,10 +289,14 @@ double PreviewModel::EstimateImageBytes() {
   const ScanParamBlock& p = request->Param;
   const double dpi = p.Resolution, width = (p.Right - p.Left) * dpi, height = (p.Bottom - p.Top) * dpi;
   switch (p.ScanMode) {
-    case kScanColour: return height * (width * 3 + 3);
-    case kScanGray: return height * (width + 3);
+    case kScanColour:
+      return height * (width * 3 + 3);
+    case kScanGray:
+      return height * (width + 3);
     case kScanLineArt:
-    case kScanHalftone: return height * (width / 8 + 3);
-    default: return height * width;
+    case kScanHalftone:
+      return height * (width / 8 + 3);
+    default:
+      return height * width;
   }
 }

@@ -17,13 +17,21 @@ RulerModel::RulerModel(int width, int height)
 RulerScale RulerModel::Scale() const {
   RulerScale scale{};
   switch (zoom_) {
-    case 8: scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{10, 1, 5}; break;
-    case 4: scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{5, 1, 0}; break;
-    case 2: scale = inches_ ? RulerScale{4, 1, 0} : RulerScale{1, 5, 0}; break;
-    default: scale = inches_ ? RulerScale{2, 1, 0} : RulerScale{1, 5, 0}; break;
+    case 8:
+      scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{10, 1, 5};
+      break;
+    case 4:
+      scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{5, 1, 0};
+      break;
+    case 2:
+      scale = inches_ ? RulerScale{4, 1, 0} : RulerScale{1, 5, 0};
+      break;
+    default:
+      scale = inches_ ? RulerScale{2, 1, 0} : RulerScale{1, 5, 0};
+      break;
   }
-  const double field = vertical_ ? (inches_ ? kFieldHeightInches : kFieldHeightCm)
-                                 : (inches_ ? kFieldWidthInches : kFieldWidthCm);
+  const double field =
+      vertical_ ? (inches_ ? kFieldHeightInches : kFieldHeightCm) : (inches_ ? kFieldWidthInches : kFieldWidthCm);
   scale.spacing = ZoomedLength() / (scale.ticksPerUnit * field);
   const int q = std::min(zoomedWidth_, zoomedHeight_) / 4;
   scale.shortLength = q;
@@ -109,9 +117,7 @@ void RulerModel::DragBy(int dy) {
   position_ = zoomedPosition_ / zoom_;
 }
 
-int RulerModel::PreviewLineY() const {
-  return std::abs(static_cast<int>(zoomedPosition_)) - std::abs(scrollY_) - 2;
-}
+int RulerModel::PreviewLineY() const { return std::abs(static_cast<int>(zoomedPosition_)) - std::abs(scrollY_) - 2; }
 
 bool RulerModel::AutoScroll(bool down, int position, int maximum) {
   int step = zoom_ * 2 + 5;

@@ -10,7 +10,7 @@ constexpr double kMinMarkerPosition = 3.0, kMaxMarkerPosition = 205.0;
 
 struct RulerScale {
   int ticksPerUnit, labelEvery, mediumEvery;  // mediumEvery 0: no medium ticks
-  double spacing;                               // pixels between ticks
+  double spacing;                             // pixels between ticks
   int shortLength, mediumLength, longLength;
 };
 

@@ -13,14 +13,13 @@ constexpr unsigned kScanAreaStyle = kTrackerHatchedBorder | kTrackerResizeOutsid
 
 struct AreaNumbers {
   int16_t width = 0, height = 0, x = 0, y = 0;
-  bool operator==(const AreaNumbers& o) const {
-    return width == o.width && height == o.height && x == o.x && y == o.y;
-  }
+  bool operator==(const AreaNumbers& o) const { return width == o.width && height == o.height && x == o.x && y == o.y; }
 };
 
 class ScanAreaModel {
  public:
-  ScanAreaModel(const UiRect& rect, unsigned style) : tracker_(rect, style), selected_((style & kTrackerResizeOutside) != 0) {}
+  ScanAreaModel(const UiRect& rect, unsigned style)
+      : tracker_(rect, style), selected_((style & kTrackerResizeOutside) != 0) {}
 
   TrackerGeometry& Tracker() { return tracker_; }
   const TrackerGeometry& Tracker() const { return tracker_; }

@@ -1,8 +1,8 @@
 #include "ScanAreaStore.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cctype>
+#include <cstring>
 
 namespace {
 

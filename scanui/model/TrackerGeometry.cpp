@@ -11,9 +11,9 @@ struct HandleInfo {
 };
 
 constexpr HandleInfo kHandles[8] = {
-    {false, false, 0, 0, 0, 0, 1, 3},  {true, false, 0, 0, -1, 0, 0, 2}, {true, true, 0, 0, -1, -1, 3, 1},
-    {false, true, 0, 0, 0, -1, 2, 0},  {false, false, 1, 0, 0, 0, 4, 6}, {true, false, 0, 1, -1, 0, 7, 5},
-    {false, true, 1, 0, 0, -1, 6, 4},  {false, false, 0, 1, 0, 0, 5, 7},
+    {false, false, 0, 0, 0, 0, 1, 3}, {true, false, 0, 0, -1, 0, 0, 2}, {true, true, 0, 0, -1, -1, 3, 1},
+    {false, true, 0, 0, 0, -1, 2, 0}, {false, false, 1, 0, 0, 0, 4, 6}, {true, false, 0, 1, -1, 0, 7, 5},
+    {false, true, 1, 0, 0, -1, 6, 4}, {false, false, 0, 1, 0, 0, 5, 7},
 };
 
 bool HasLine(unsigned style) { return (style & (kTrackerSolidLine | kTrackerDottedLine)) != 0; }
@@ -64,10 +64,10 @@ UiRect TrackerGeometry::HandleRect(int handle) const {
   const int size = HandleSize();
   if (style_ & kTrackerResizeOutside) rect = Inflated(rect, size - 1);
   const HandleInfo& info = kHandles[NormalizeHit(handle)];
-  const int left = (info.rightEdge ? rect.right : rect.left) + size * info.handleX +
-                   info.centreX * (rect.Width() - size) / 2;
-  const int top = (info.bottomEdge ? rect.bottom : rect.top) + size * info.handleY +
-                  info.centreY * (rect.Height() - size) / 2;
+  const int left =
+      (info.rightEdge ? rect.right : rect.left) + size * info.handleX + info.centreX * (rect.Width() - size) / 2;
+  const int top =
+      (info.bottomEdge ? rect.bottom : rect.top) + size * info.handleY + info.centreY * (rect.Height() - size) / 2;
   return UiRect{left, top, left + size, top + size};
 }
 
@@ -110,11 +110,15 @@ void TrackerGeometry::AdjustRect(int hit, UiRect& rect, bool allowInversion) con
     moving = movingIsHigh ? fixed + kTrackerMinimumSize : fixed - kTrackerMinimumSize;
   };
   if (movesX) {
-    if (info.rightEdge) keep(rect.right, rect.left, true);
-    else keep(rect.left, rect.right, false);
+    if (info.rightEdge)
+      keep(rect.right, rect.left, true);
+    else
+      keep(rect.left, rect.right, false);
   }
   if (movesY) {
-    if (info.bottomEdge) keep(rect.bottom, rect.top, true);
-    else keep(rect.top, rect.bottom, false);
+    if (info.bottomEdge)
+      keep(rect.bottom, rect.top, true);
+    else
+      keep(rect.top, rect.bottom, false);
   }
 }

@@ -33,14 +33,22 @@ TEST(SelectTracker, DragScripts) {
     bool changed;
     UiRect rect;
   } cases[] = {
-      {"escape restores", {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_KEYDOWN, VK_ESCAPE, 0}}, false,
+      {"escape restores",
+       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_KEYDOWN, VK_ESCAPE, 0}},
+       false,
        {20, 20, 60, 60}},
-      {"right button cancels", {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_RBUTTONDOWN, 0, 0}}, false,
+      {"right button cancels",
+       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_RBUTTONDOWN, 0, 0}},
+       false,
        {20, 20, 60, 60}},
       {"no movement", {{hwnd, WM_LBUTTONUP, 0, MAKELPARAM(62, 62)}}, false, {20, 20, 60, 60}},
       {"past the opposite corner",
-       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)}}, true, {20, 20, 30, 30}},
-      {"resize by 7", {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(69, 62)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(69, 62)}}, true,
+       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)}},
+       true,
+       {20, 20, 30, 30}},
+      {"resize by 7",
+       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(69, 62)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(69, 62)}},
+       true,
        {20, 20, 67, 60}},
   };
   for (const Case& c : cases) {
@@ -134,7 +142,9 @@ TEST_F(PreviewWindowTest, AreasDrawnWhereTheModelPutsThem) {
   EXPECT_GT(CountColour(hwnd(), RECT{other.left, other.top, other.right, other.top + 4}, kBlack), 10)
       << "the hatched border of the other area";
   const POINT otherCorner = Centre(Area(0).Tracker().HandleRect(0));
-  EXPECT_EQ(CountColour(hwnd(), RECT{otherCorner.x - 2, otherCorner.y - 2, otherCorner.x + 3, otherCorner.y + 3}, kBlack) < 25, true)
+  EXPECT_EQ(CountColour(hwnd(), RECT{otherCorner.x - 2, otherCorner.y - 2, otherCorner.x + 3, otherCorner.y + 3},
+                        kBlack) < 25,
+            true)
       << "no solid handle on an area that is not selected";
   preview->SetPreviewLine(handle.y);
   EXPECT_EQ(Probe(hwnd(), 2, handle.y), RGB(255, 0, 0)) << "the preview line over white";

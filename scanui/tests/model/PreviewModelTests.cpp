@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "PreviewModel.h"
 #include "TrackerDrag.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -76,8 +76,8 @@ TEST_F(PreviewModelTest, AreaWindowRowsPerHit) {
     int hit;
     float left, top, right, bottom;  // -9: not written
   } cases[] = {
-      {0, x, y, -9, -9},      {1, -9, y, 1 + w, -9}, {2, -9, -9, 1 + w, 2 + h}, {3, x, -9, -9, 2 + h},
-      {4, -9, y, -9, -9},     {5, -9, -9, 1 + w, -9}, {6, -9, -9, -9, 2 + h},   {7, x, -9, -9, -9},
+      {0, x, y, -9, -9},       {1, -9, y, 1 + w, -9},    {2, -9, -9, 1 + w, 2 + h}, {3, x, -9, -9, 2 + h},
+      {4, -9, y, -9, -9},      {5, -9, -9, 1 + w, -9},   {6, -9, -9, -9, 2 + h},    {7, x, -9, -9, -9},
       {8, x, y, x + w, y + h}, {-1, x, y, x + w, y + h},
   };
   for (const Case& c : cases) {
@@ -114,8 +114,8 @@ TEST_F(PreviewModelTest, TrackerMappingIsExactBothWays) {
   TrackerDrag left(area.Tracker(), 0, {rect.left, rect.top}, false);
   left.MoveTo({rect.left - 6, rect.top + 2});
   model.TakeNumbersFromTracker(area, 0);
-  EXPECT_EQ(area.numbers, (AreaNumbers{int16_t(before.width + 13), int16_t(before.height - 5),
-                                       int16_t(before.x - 6), int16_t(before.y + 2)}));
+  EXPECT_EQ(area.numbers, (AreaNumbers{int16_t(before.width + 13), int16_t(before.height - 5), int16_t(before.x - 6),
+                                       int16_t(before.y + 2)}));
 }
 
 TEST_F(PreviewModelTest, NestedAreasPickTheInnerOne) {

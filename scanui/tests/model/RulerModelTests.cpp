@@ -1,6 +1,6 @@
-#include "RulerModel.h"
-
 #include <gtest/gtest.h>
+
+#include "RulerModel.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(RulerModel, PreviewYPosReadAndWritten) {
     double position;
     int written;
   } cases[] = {
-      {true, 203863, 203.863, 203863}, {true, 1000, 3.0, 3000}, {true, 300000, 205.0, 205000},
+      {true, 203863, 203.863, 203863}, {true, 1000, 3.0, 3000},   {true, 300000, 205.0, 205000},
       {true, -7, 3.0, 3000},           {false, 0, 205.0, 205000},
   };
   for (const Case& c : cases) {

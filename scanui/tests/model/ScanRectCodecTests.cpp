@@ -1,11 +1,11 @@
-#include "ScanAreaStore.h"
-#include "ScanRectCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 #include <map>
+
+#include "ScanAreaStore.h"
+#include "ScanRectCodec.h"
 
 namespace {
 
@@ -24,8 +24,15 @@ TEST(ScanRectCodec, NextNumberTokens) {
     const char* text;
     int value;
   } cases[] = {
-      {"", -3},   {" 12", 12}, {"+7", 7},         {"-5", -5},         {"12abc", 12},
-      {"abc", 0}, {",", -3},   {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+      {"", -3},
+      {" 12", 12},
+      {"+7", 7},
+      {"-5", -5},
+      {"12abc", 12},
+      {"abc", 0},
+      {",", -3},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     size_t pos = 0;
@@ -67,9 +74,9 @@ TEST(ScanRectCodec, EveryWindowEdgeRoundTrips) {
 TEST(ScanRectCodec, FieldLimits) {
   ScanAreaLimits limits;
   limits.oemGamma = 12;
-  const ScanRequest request = Parse("7,-1,2,3,4,5000,256,-1,255,65561,5,4,300,101,900,-5,900,-5",
-                                    "0,0,2,1,1,0,101,0,0,0,0,0,0,0,0,0,0,0,-101,200,5,0,0,0,0,0,7,13,9,1234,2,1001,0",
-                                    limits);
+  const ScanRequest request =
+      Parse("7,-1,2,3,4,5000,256,-1,255,65561,5,4,300,101,900,-5,900,-5",
+            "0,0,2,1,1,0,101,0,0,0,0,0,0,0,0,0,0,0,-101,200,5,0,0,0,0,0,7,13,9,1234,2,1001,0", limits);
   const ScanParamBlock& p = request.Param;
   EXPECT_EQ(+p.Reserved, 0);
   EXPECT_EQ(+p.ChannelSwitch, 1);
@@ -230,8 +237,11 @@ TEST(ScanAreaStore, ModelNameDecidesOverTheExposures) {
     const char* stored;
     bool lockFree;
     int exposure;
-  } cases[] = {{"Flatbed 9820", true, 25}, {"FLATBED 9820", true, 25}, {"Flatbed 9800", true, 99},
-               {"", true, 99}, {"Flatbed 9820", false, 99}};
+  } cases[] = {{"Flatbed 9820", true, 25},
+               {"FLATBED 9820", true, 25},
+               {"Flatbed 9800", true, 99},
+               {"", true, 99},
+               {"Flatbed 9820", false, 99}};
   for (const Case& c : cases) {
     MemoryProfile profile;
     FakeScanner scanner;
@@ -241,6 +251,20 @@ TEST(ScanAreaStore, ModelNameDecidesOverTheExposures) {
     const StoredAreas stored = ScanAreaStore(profile, scanner).Load(0);
     EXPECT_EQ(+stored.areas[0].request.Param.Exposure[0], c.exposure) << c.stored << c.lockFree;
     EXPECT_EQ(profile.values["main_control/ModelName"], c.lockFree ? "Flatbed 9820" : "") << c.stored;
+  }
+}
+
+TEST(ScanAreaStore, ResolutionCheckedAgainstTheCapsOnlyWithTheLock) {
+  for (bool lockFree : {true, false}) {
+    MemoryProfile profile;
+    FakeScanner scanner;
+    scanner.lockFree = lockFree;
+    profile.WriteString("scan_rect", "ScanParam0", "1,1,1,0,0,4800");
+    profile.WriteString("scan_rect", "ScanParam1", "1,1,1,0,0,20");
+    profile.WriteInt("scan_rect", "RectCount", 2);
+    const StoredAreas stored = ScanAreaStore(profile, scanner).Load(0);
+    EXPECT_EQ(+stored.areas[0].request.Param.Resolution, lockFree ? 300 : 4800) << lockFree;
+    EXPECT_EQ(+stored.areas[1].request.Param.Resolution, lockFree ? 300 : 20) << lockFree;
   }
 }
 

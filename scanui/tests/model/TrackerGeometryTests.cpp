@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "TrackerDrag.h"
 #include "TrackerGeometry.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST(TrackerGeometry, HitTestTable) {
     UiPoint point;
     int hit;
   } cases[] = {
-      {{16, 16}, 0}, {{63, 16}, 1}, {{63, 63}, 2}, {{16, 63}, 3},  {{38, 16}, 4}, {{63, 38}, 5},
-      {{38, 63}, 6}, {{16, 38}, 7}, {{40, 40}, 8}, {{17, 30}, 8},  {{15, 40}, -1}, {{70, 70}, -1},
+      {{16, 16}, 0}, {{63, 16}, 1}, {{63, 63}, 2}, {{16, 63}, 3}, {{38, 16}, 4},  {{63, 38}, 5},
+      {{38, 63}, 6}, {{16, 38}, 7}, {{40, 40}, 8}, {{17, 30}, 8}, {{15, 40}, -1}, {{70, 70}, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(area.HitTest(c.point), c.hit) << c.point.x << "," << c.point.y;
   EXPECT_EQ(area.CursorAt({17, 30}), 9) << "the hatched border takes the four-way cursor";
