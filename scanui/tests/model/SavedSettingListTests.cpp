@@ -112,7 +112,9 @@ TEST(SavedSettingList, ReadsShortAndOutOfRangeSections) {
     profile.values = {{"Total", c.total}, {"Count0", c.count}};
     list.Load(profile, ScanAreaLimits{});
     ASSERT_EQ(list.Count(), c.settings) << c.total;
-    if (c.settings) EXPECT_EQ(list.Settings()[0].requests.size(), c.areas) << c.count;
+    if (c.settings) {
+      EXPECT_EQ(list.Settings()[0].requests.size(), c.areas) << c.count;
+    }
   }
 }
 
