@@ -90,20 +90,24 @@ void CSettingPanelDlg::PlaceBesideDialog() {
   RECT panel{};
   if (Standard()) {
     GetWindowRect(Handle(), &panel);
-    SetWindowTextA(Handle(), STR_LoadString(2050).c_str());
+    SetWindowTextA(Handle(), STR_LoadString(2050));
   } else {
     panel = ToRect(SkinPlace(3062));
     SetWindowPos(Handle(), nullptr, 0, 0, panel.right - panel.left, panel.bottom - panel.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RECT dialog{};
-  if (!parent_ || !GetWindowRect(parent_, &dialog)) return;
+  if (!parent_ || !GetWindowRect(parent_, &dialog)) {
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    return;
+  }
   for (int left : SettingPanelLayout::DialogMoves(GetSystemMetrics(SM_CXSCREEN), dialog.left,
                                                   dialog.right - dialog.left, panel.right - panel.left)) {
     SetWindowPos(parent_, nullptr, left, dialog.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   GetWindowRect(parent_, &dialog);
-  SetWindowPos(Handle(), nullptr, dialog.right, dialog.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, dialog.right, dialog.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CSettingPanelDlg::MakeSkinButtons() {
@@ -118,7 +122,7 @@ void CSettingPanelDlg::MakeSkinButtons() {
 
 void CSettingPanelDlg::MakeStandardControls() {
   for (const PanelControl& control : kControls)
-    if (const HWND item = GetDlgItem(Handle(), control.id)) SetWindowTextA(item, STR_LoadString(control.textId).c_str());
+    if (const HWND item = GetDlgItem(Handle(), control.id)) SetWindowTextA(item, STR_LoadString(control.textId));
 }
 
 void CSettingPanelDlg::MakeStepButtons() {
@@ -144,7 +148,7 @@ void CSettingPanelDlg::MakeStepButtons() {
     const int pictureId = place.id == 3018 ? 3013 : place.id == 3019 ? 3017 : place.id;
     auto* button = new CSkinButton(store ? store->GetStates(pictureId) : nullptr, 4, true);
     button->CreateButton(Handle(), ToRect(place.rect), place.id);
-    button->SetTipText(STR_LoadString(place.id >= 3018 ? (place.id == 3018 ? 2030 : 2034) : 2027 + place.id - 3010) +
+    button->SetTipText(std::string(STR_LoadString(place.id >= 3018 ? (place.id == 3018 ? 2030 : 2034) : 2027 + place.id - 3010)) +
                        (place.id >= 3018 ? "0" : ""));
     button->SetRepeatTarget(this);
     skinButtons_[place.id] = button;
