@@ -15,21 +15,15 @@ RulerModel::RulerModel(int width, int height)
     : vertical_(height >= width), width_(width), height_(height), zoomedWidth_(width), zoomedHeight_(height) {}
 
 RulerScale RulerModel::Scale() const {
+  // Ticks per unit, label every, medium every (0: none) for zoom 8, 4, 2 and any other.
+  static constexpr int kCentimetres[4][3] = {{10, 1, 5}, {5, 1, 0}, {1, 5, 0}, {1, 5, 0}};
+  static constexpr int kInches[4][3] = {{8, 1, 4}, {8, 1, 4}, {4, 1, 0}, {2, 1, 0}};
+  const int row = zoom_ == 8 ? 0 : zoom_ == 4 ? 1 : zoom_ == 2 ? 2 : 3;
+  const int(&steps)[3] = inches_ ? kInches[row] : kCentimetres[row];
   RulerScale scale{};
-  switch (zoom_) {
-    case 8:
-      scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{10, 1, 5};
-      break;
-    case 4:
-      scale = inches_ ? RulerScale{8, 1, 4} : RulerScale{5, 1, 0};
-      break;
-    case 2:
-      scale = inches_ ? RulerScale{4, 1, 0} : RulerScale{1, 5, 0};
-      break;
-    default:
-      scale = inches_ ? RulerScale{2, 1, 0} : RulerScale{1, 5, 0};
-      break;
-  }
+  scale.ticksPerUnit = steps[0];
+  scale.labelEvery = steps[1];
+  scale.mediumEvery = steps[2];
   const double field =
       vertical_ ? (inches_ ? kFieldHeightInches : kFieldHeightCm) : (inches_ ? kFieldWidthInches : kFieldWidthCm);
   scale.spacing = ZoomedLength() / (scale.ticksPerUnit * field);

@@ -22,6 +22,12 @@ void PlaceCursor(HWND hwnd, POINT point) {
   Settle(10);
 }
 
+struct ScriptStep {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
 void PostMouse(HWND hwnd, UINT message, int x, int y) { PostMessageA(hwnd, message, 0, MAKELPARAM(x, y)); }
 
 TEST(SelectTracker, DragScripts) {
@@ -29,25 +35,22 @@ TEST(SelectTracker, DragScripts) {
   const HWND hwnd = parent.Handle();
   struct Case {
     const char* name;
-    std::vector<MSG> script;  // message, wParam, lParam
+    std::vector<ScriptStep> script;
     bool changed;
     UiRect rect;
   } cases[] = {
-      {"escape restores",
-       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_KEYDOWN, VK_ESCAPE, 0}},
-       false,
-       {20, 20, 60, 60}},
+      {"escape restores", {{WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {WM_KEYDOWN, VK_ESCAPE, 0}}, false, {20, 20, 60, 60}},
       {"right button cancels",
-       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {hwnd, WM_RBUTTONDOWN, 0, 0}},
+       {{WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {WM_RBUTTONDOWN, 0, 0}},
        false,
        {20, 20, 60, 60}},
-      {"no movement", {{hwnd, WM_LBUTTONUP, 0, MAKELPARAM(62, 62)}}, false, {20, 20, 60, 60}},
+      {"no movement", {{WM_LBUTTONUP, 0, MAKELPARAM(62, 62)}}, false, {20, 20, 60, 60}},
       {"past the opposite corner",
-       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5)}},
+       {{WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)}, {WM_LBUTTONUP, 0, MAKELPARAM(5, 5)}},
        true,
        {20, 20, 30, 30}},
       {"resize by 7",
-       {{hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(69, 62)}, {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(69, 62)}},
+       {{WM_MOUSEMOVE, 0, MAKELPARAM(69, 62)}, {WM_LBUTTONUP, 0, MAKELPARAM(69, 62)}},
        true,
        {20, 20, 67, 60}},
   };
@@ -56,7 +59,7 @@ TEST(SelectTracker, DragScripts) {
     CSelectTracker tracker(geometry);
     Settle(10);
     PlaceCursor(hwnd, POINT{62, 62});
-    for (const MSG& message : c.script) PostMessageA(message.hwnd, message.message, message.wParam, message.lParam);
+    for (const ScriptStep& step : c.script) PostMessageA(hwnd, step.message, step.wParam, step.lParam);
     EXPECT_EQ(tracker.Track(hwnd, POINT{62, 62}, false, nullptr), c.changed) << c.name;
     EXPECT_EQ(geometry.Rect(), c.rect) << c.name;
     EXPECT_EQ(GetCapture(), nullptr) << c.name;
