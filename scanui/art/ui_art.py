@@ -3,7 +3,9 @@
 Standard-layout pictures: the digits 535-544 (0-9) and the minus sign 531 of
 the digit display (13 by 24), its colour marks 532-534 (red, green, blue),
 the progress bar's text face 2070 and progress face 2071 (24-bit, 174 by 14),
-and the message dialog's background 524 (8-bit, 3-3-2 colours).
+the message dialog's background 524 (8-bit, 3-3-2 colours), and the
+settings panel's step buttons 545-548 (up by 1 to 1000) and 549-552 (down),
+an arrow with one to four marks (20 by 8).
 """
 import os
 import sys
@@ -47,6 +49,15 @@ def message_background():
     return canvas
 
 
+def step_button(up, marks):
+    canvas = dibart.Canvas(20, 8, (192, 192, 192))
+    tip, base = (1, 6) if up else (6, 1)
+    canvas.fill_polygon([(1, base), (5, tip), (9, base)], (0, 0, 0))
+    for mark in range(marks):
+        canvas.fill_rect(11 + 2 * mark, 2, 12 + 2 * mark, 6, (0, 0, 0))
+    return canvas
+
+
 def main(out_dir):
     script = dibart.PictureScript(out_dir)
     for value in range(10):
@@ -57,6 +68,9 @@ def main(out_dir):
     script.bitmap24(2070, bar_face((200, 208, 220), False))
     script.bitmap24(2071, bar_face((232, 236, 240), True))
     script.bitmap8(524, message_background())
+    for marks in range(1, 5):
+        script.bitmap8(544 + marks, step_button(True, marks))
+        script.bitmap8(548 + marks, step_button(False, marks))
     script.finish()
 
 

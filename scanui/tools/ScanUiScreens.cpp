@@ -3,6 +3,7 @@
 // of the windows' client areas, named after the window and its state.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -16,6 +17,9 @@
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
 #include "CRulerWnd.h"
+#include "CSaveSettingDlg.h"
+#include "CSettingManagerDlg.h"
+#include "CSettingPanelDlg.h"
 #include "CSkinButton.h"
 #include "CSkinStore.h"
 #include "CSplashDlg.h"
@@ -193,6 +197,70 @@ void ShootDialogs(Shooter& shooter) {
   DestroyWindow(hwnd);
 }
 
+class ShotDriver : public PanelDriver {
+ public:
+  bool TakePortLock(int) override { return true; }
+  void ReleasePortLock() override {}
+  bool CanCorrectColours() override { return true; }
+  bool Calibrate() override { return true; }
+  bool DefaultRequest(ScanRequest& request) override {
+    request = AreaRequest(0.5f, 0.5f, 4.0f, 5.0f);
+    request.Param.ImgChannel = 1;
+    return true;
+  }
+  bool ToneTable(uint8_t* table, int16_t a, int16_t, int16_t, int16_t, int16_t) override {
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(std::min(255, std::max(0, i + a)));
+    return true;
+  }
+  bool Histogram(double* counts, int16_t) override {
+    for (int i = 0; i < 256; ++i) counts[i] = 1000.0 * (1.0 + (i % 32));
+    return true;
+  }
+  std::vector<std::string> FilterNames() override { return {"None", "Sharpen", "Blur"}; }
+  std::vector<std::string> PatternNames() override { return {"Dots", "Lines"}; }
+};
+
+// The settings panel beside a stand-in scan dialog, in each image type.
+void ShootSettingPanel(Shooter& shooter, const Stage& stage) {
+  ShotDriver driver;
+  ScannerCaps caps{};
+  caps.ScanDPImax = 4800;
+  caps.CanHwTrueGray = 1;
+  const char* names[] = {"panel-colour", "panel-gray", "panel-line-art", "panel-halftone"};
+  for (int16_t mode = 0; mode < 4; ++mode) {
+    ScanRequest request = AreaRequest(0.5f, 0.5f, 4.0f, 5.0f);
+    request.Param.ScanMode = mode;
+    request.Param.ImgChannel = 1;
+    request.Param.Threshold = 100;
+    request.ToneA[1] = 20;
+    auto* panel = new CSettingPanelDlg(&request, caps, stage.Handle(), SettingPanelServices{&driver, nullptr, nullptr, 10});
+    panel->SetSelfDeleting(true);
+    const HWND hwnd = panel->Create();
+    shooter.Shoot(hwnd, names[mode]);
+    DestroyWindow(hwnd);
+  }
+}
+
+void ShootSavedSettings(Shooter& shooter) {
+  SavedSettingList list;
+  for (const char* name : {"Office", "photos", "Receipts"})
+    list.Save(name, {AreaRequest(0.5f, 0.5f, 4.0f, 5.0f)}, [] { return true; });
+  SavedSettingsContext context;
+  context.list = &list;
+  context.currentAreas = {AreaRequest(0.5f, 0.5f, 4.0f, 5.0f), AreaRequest(4.5f, 1.0f, 8.0f, 4.0f)};
+  context.filterNames = {"None", "Sharpen"};
+  CSaveSettingDlg save(context);
+  save.CreateModeless(nullptr);
+  ShowWindow(save.Handle(), SW_SHOWNOACTIVATE);
+  shooter.Shoot(save.Handle(), "save-setting");
+  save.Close(IDCANCEL);
+  CSettingManagerDlg manager(context);
+  manager.CreateModeless(nullptr);
+  ShowWindow(manager.Handle(), SW_SHOWNOACTIVATE);
+  shooter.Shoot(manager.Handle(), "setting-manager");
+  manager.Close(IDOK);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +299,8 @@ int main(int argc, char** argv) {
     ShootPanel(shooter, stage);
     ShootPreview(shooter, stage);
     ShootDialogs(shooter);
+    ShootSettingPanel(shooter, stage);
+    ShootSavedSettings(shooter);
     failures = shooter.failures;
     environment.skins = nullptr;
   }
