@@ -33,7 +33,8 @@ Outcome TwainSource::Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg,
   const StateRule* rule = FindStateRule(dat, msg);
   if (!rule) return Failed(TWCC_BADPROTOCOL);
   if (!s_.InState(rule->lowest, rule->highest)) return Failed(TWCC_SEQERROR);
-  if (!data) return Failed(TWCC_BADVALUE);
+  // The file transfer is the one triplet without data: its file was set up.
+  if (!data && dat != DAT_IMAGEFILEXFER) return Failed(TWCC_BADVALUE);
   switch (dat) {
     case DAT_IDENTITY: return Identity(origin, msg, static_cast<TW_IDENTITY*>(data));
     case DAT_USERINTERFACE: return UserInterface(msg, static_cast<TW_USERINTERFACE*>(data));

@@ -133,7 +133,7 @@ TEST(ImageTransfersTest, FileTransferWritesABottomUpBmp) {
   ASSERT_EQ(TWRC_SUCCESS, h.Control(DAT_SETUPFILEXFER, MSG_SET, &setup));
   h.Enable(true);
   h.source.PrepareXfer();
-  ASSERT_EQ(TWRC_XFERDONE, h.Image(DAT_IMAGEFILEXFER, MSG_GET, &setup));
+  ASSERT_EQ(TWRC_XFERDONE, h.Image(DAT_IMAGEFILEXFER, MSG_GET, nullptr));
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(54u + 8 * 5, file.size());

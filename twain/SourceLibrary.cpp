@@ -1,0 +1,55 @@
+#include "SourceLibrary.h"
+
+#include "IniProfile.h"
+#include "SourceIdentity.h"
+#include "zqoem32.h"
+
+#include <string>
+
+namespace {
+
+HMODULE sourceModule = nullptr;
+SourceLibrary* library = nullptr;
+
+std::string OemText(int id) {
+  const char* text = OEM_LoadString(id);
+  return text ? text : "";
+}
+
+TW_IDENTITY IdentityAtLoad() { return MakeSourceIdentity(OemText(1000), OemText(1001), OemText(1003)); }
+
+// Section TWAIN of zqoem.ini in the Windows folder.
+BufferLimits LimitsFromIni() {
+  char folder[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return BufferLimits{};
+  const IniProfile ini(std::string(folder) + "\\zqoem.ini");
+  const BufferLimits defaults;
+  return ClampedLimits(ini.GetInt("TWAIN", "TW_BUF_FRAC", defaults.frac),
+                       ini.GetInt("TWAIN", "TW_BUF_MAX_MB", defaults.maxMb),
+                       ini.GetInt("TWAIN", "TW_BUF_MIN_KB", defaults.minKb));
+}
+
+}  // namespace
+
+SourceLibrary::SourceLibrary(HMODULE instance)
+    : ui(instance), windows(instance), source(ui, windows, memory, LimitsFromIni(), IdentityAtLoad()) {}
+
+// Made on first use rather than at load: binding the scan user interface
+// loads a library, which the loader's lock forbids during DllMain.
+TwainSource& Source() {
+  if (!library) library = new SourceLibrary(sourceModule);
+  return library->source;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    sourceModule = instance;
+  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+    // Freed by the source manager; at process exit the libraries go anyway.
+    delete library;
+    library = nullptr;
+  }
+  return TRUE;
+}

@@ -1,0 +1,79 @@
+#include "UiLibrary.h"
+
+#include <string>
+
+namespace {
+
+// The folder of a module with its trailing backslash.
+std::string ModuleFolder(HMODULE module) {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+}  // namespace
+
+UiLibrary::UiLibrary(HMODULE source) {
+  const std::string folder = ModuleFolder(source);
+  if (folder.empty()) return;
+  module_ = LoadLibraryA((folder + "zqui32.dll").c_str());
+  bound_ = module_ && Bind();
+}
+
+UiLibrary::~UiLibrary() {
+  if (module_) FreeLibrary(module_);
+}
+
+template <typename Function>
+bool UiLibrary::BindOne(Function& slot, const char* name) {
+  slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  return slot != nullptr;
+}
+
+bool UiLibrary::Bind() {
+  return BindOne(f_.GetConnectStatus, "UI_GetConnectStatus") & BindOne(f_.GetScannerCaps, "UI_GetScannerCaps") &
+         BindOne(f_.GetDefScanStruct, "UI_GetDefScanStruct") &
+         BindOne(f_.ResetControlCenterAction, "UI_ResetControlCenterAction") &
+         BindOne(f_.CreateUI, "UI_CreateUI") & BindOne(f_.CloseUI, "UI_CloseUI") &
+         BindOne(f_.SetQualityMode, "UI_SetQualityMode") & BindOne(f_.StartScanSession, "UI_StartScanSession") &
+         BindOne(f_.ScanInit, "UI_ScanInit") & BindOne(f_.Scan, "UI_Scan") & BindOne(f_.ScanEnd, "UI_ScanEnd") &
+         BindOne(f_.EndScanSession, "UI_EndScanSession") & BindOne(f_.IsScannerReady, "UI_IsScannerReady") &
+         BindOne(f_.DisplayErrorMsg, "UI_DisplayErrorMsg");
+}
+
+int UiLibrary::GetConnectStatus() { return bound_ ? f_.GetConnectStatus() : 0; }
+int UiLibrary::GetScannerCaps(ScannerCaps* caps) { return bound_ ? f_.GetScannerCaps(caps) : 0; }
+int UiLibrary::GetDefScanStruct(ScanRequest* request) { return bound_ ? f_.GetDefScanStruct(request) : 0; }
+
+void UiLibrary::ResetControlCenterAction() {
+  if (bound_) f_.ResetControlCenterAction();
+}
+
+void* UiLibrary::CreateUI(void* parent, int preset) {
+  return bound_ ? f_.CreateUI(static_cast<HWND>(parent), preset) : nullptr;
+}
+
+int UiLibrary::CloseUI() { return bound_ ? f_.CloseUI() : 0; }
+
+void UiLibrary::SetQualityMode(int16_t quality) {
+  if (bound_) f_.SetQualityMode(quality);
+}
+
+int UiLibrary::StartScanSession(int16_t* areaCount) { return bound_ ? f_.StartScanSession(areaCount) : 0; }
+
+int UiLibrary::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes,
+                        int16_t area) {
+  static_assert(sizeof(int) == sizeof(int32_t));
+  return bound_ ? f_.ScanInit(uiShown, request, header, reinterpret_cast<int*>(lineBytes), area) : 0;
+}
+
+int16_t UiLibrary::Scan(uint8_t* buffer, int lines, int* stopped) {
+  return bound_ ? f_.Scan(buffer, lines, stopped) : 0;
+}
+
+int UiLibrary::ScanEnd() { return bound_ ? f_.ScanEnd() : 0; }
+int UiLibrary::EndScanSession() { return bound_ ? f_.EndScanSession() : 0; }
+int UiLibrary::IsScannerReady() { return bound_ ? f_.IsScannerReady() : 0; }
+int UiLibrary::DisplayErrorMsg(int16_t textId) { return bound_ ? f_.DisplayErrorMsg(textId) : 0; }
