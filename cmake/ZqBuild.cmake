@@ -8,9 +8,11 @@ set(ZQ_TEST_TIMEOUT 600)
 #              [DEPENDS <targets...>] [DISPLAY])
 # One GoogleTest program, registered as one ctest entry (each start of a
 # Windows program under Wine costs, so cases are not split into entries).
-# LOCKS names resources the program holds alone, e.g. `vscan` for every test
-# that starts the virtual scanner server (its pipe names are machine-wide);
-# such programs carry the label `process`.
+# LOCKS names resources the program holds alone: `vscan` for every test that
+# starts the virtual scanner server (its pipe names are machine-wide; such
+# programs carry the label `process`), `portlib` for one that loads the port
+# library of the output folder without the server, whose shared slots the
+# port library's own process tests count.
 # DEPENDS names libraries the program loads at run time rather than links:
 # they are built first and their public headers are visible to the tests.
 # DISPLAY runs the program on the build tree's virtual X display (window tests).
@@ -33,7 +35,10 @@ function(zq_add_gtest name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
   if(A_LOCKS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}" LABELS process)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
+    if("vscan" IN_LIST A_LOCKS)
+      set_tests_properties(${name} PROPERTIES LABELS process)
+    endif()
   endif()
 endfunction()
 
