@@ -9,6 +9,7 @@
 
 #include "ModelIni.h"
 #include "ModelKeys.h"
+#include "PortWaits.h"
 #include "ScanRecords.h"
 #include "ScanState.h"
 #include "ScannerPort.h"
@@ -148,18 +149,12 @@ class CScanDevice {
   // Busy wait of ms milliseconds on the clock.
   void WaitMs(uint32_t ms);
   uint32_t Elapsed(uint32_t since) { return clock.Now() - since; }
-  // Asks `done` until it answers true or ms milliseconds have passed. The
-  // time is taken before each question, so the scanner is always asked once
-  // more after the limit: on a loaded machine one register read may outlast
-  // a whole wait, and an answer that arrives late is still an answer.
+  // Asks `done` until it answers true or ms milliseconds have passed on the
+  // device's clock, once more after the limit (PortWaits::Poll).
   template <typename Done>
   bool PollFor(uint32_t ms, Done done) {
     const uint32_t start = clock.Now();
-    for (;;) {
-      const bool late = Elapsed(start) >= ms;
-      if (done()) return true;
-      if (late) return false;
-    }
+    return PortWaits::Poll([&] { return Elapsed(start) >= ms; }, done);
   }
 
   // Scan registers back to idle: register 3 := 0, register 4 := 0x20 then 0,

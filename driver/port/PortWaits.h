@@ -15,17 +15,23 @@ uint32_t AlignedDeadline(uint32_t ms);
 // Whether the tick count has passed a deadline (wrap-safe).
 bool Passed(uint32_t deadline);
 
-// Asks `done` until it answers true or the deadline has passed. The time is
-// taken before each question, so the scanner is always asked once more after
-// the deadline: on a loaded machine one register read may outlast a whole
+// Asks `done` until it answers true or `late` says the time is up. The time
+// is taken before each question, so the scanner is always asked once more
+// after the limit: on a loaded machine one register read may outlast a whole
 // wait, and an answer that arrives late is still an answer.
+template <typename Late, typename Done>
+bool Poll(Late late, Done done) {
+  for (;;) {
+    const bool over = late();
+    if (done()) return true;
+    if (over) return false;
+  }
+}
+
+// Poll until the tick count has passed `deadline`.
 template <typename Done>
 bool PollUntil(uint32_t deadline, Done done) {
-  for (;;) {
-    const bool late = Passed(deadline);
-    if (done()) return true;
-    if (late) return false;
-  }
+  return Poll([deadline] { return Passed(deadline); }, done);
 }
 
 }  // namespace PortWaits
