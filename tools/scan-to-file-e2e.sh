@@ -86,8 +86,8 @@ for mode in 0 1 2 3; do
       name="mode $mode, $dpi dpi, quality $quality"
       out="scan-$mode-$dpi-$quality.bmp"
       rm -f "$out"
-      if ! "$run" "$tool" page.bmp "$out" "$dpi" "$mode" "$quality" 0 0 "$width_in" "$height_in" >/dev/null; then
-        check "$name: scan" 0
+      if ! "$run" "$tool" page.bmp "$out" "$dpi" "$mode" "$quality" 0 0 "$width_in" "$height_in" >scan.log 2>&1; then
+        check "$name: scan ($(tr '\r\n' '  ' <scan.log))" 0
         continue
       fi
       w=$(kept "$(awk -v s="$width_in" 'BEGIN {print int(600 * s + 0.5)}')" "$dpi")
