@@ -11,6 +11,8 @@ case $kind in
   fuzz)  args=(-DZQ_HOST_BUILD=ON -DZQ_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: configure.sh <dir> <win|win64|host|bench|fuzz>" >&2; exit 2 ;;
 esac
+# Worktrees of the same sources share compiled objects through ccache.
+command -v ccache >/dev/null && args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
 else
