@@ -11,6 +11,9 @@ target_include_directories(zqcenter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(zqcenter PUBLIC zqcenter_model zqplatform ZqPoll ZqDrv32 NimboOem NimboStr
   comctl32 shell32 advapi32 version msimg32)
 
+# The key actions name the data source by its product name.
+target_link_libraries(zqcenter PUBLIC zqoem32)
+
 add_executable(ZqCenter WIN32 ZqCenterMain.cpp ZqCenter.rc)
 target_link_libraries(ZqCenter PRIVATE zqcenter)
 zq_add_resource_art(ZqCenter ${CMAKE_CURRENT_SOURCE_DIR}/art/center_art.py ZqCenter.rc)

@@ -202,7 +202,9 @@ TEST(Locate, OcrApplicationByLanguage) {
     std::string path;
     const std::string label = std::string(c.ownPath) + " / " + c.extraPath + " language " + std::to_string(c.language);
     EXPECT_EQ(d.driver.LocateOcrApplication(record, &extra, c.language, path), c.found) << label;
-    if (c.found) EXPECT_EQ(path, c.path) << label;
+    if (c.found) {
+      EXPECT_EQ(path, c.path) << label;
+    }
     EXPECT_EQ(record.AppKey, c.appKey) << label;
     EXPECT_EQ(d.log.events, c.warning ? Events{c.warning} : Events{}) << label;
     if (record.AppKey == "yonde") {

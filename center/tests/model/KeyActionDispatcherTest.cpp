@@ -248,7 +248,9 @@ TEST(Routing, EachApplicationKeyGetsItsOwnSetUpAndDriving) {
     ASSERT_LT(start, d.log.events.size()) << c.appKey;
     EXPECT_EQ(Events(d.log.events.begin() + static_cast<long>(start) + 1, d.log.events.end()), c.driving)
         << c.appKey;
-    if (c.setUpEvent) EXPECT_LT(d.Position(c.setUpEvent), start) << c.appKey;
+    if (c.setUpEvent) {
+      EXPECT_LT(d.Position(c.setUpEvent), start) << c.appKey;
+    }
   }
 }
 
