@@ -40,3 +40,9 @@ if(TARGET zqvscan_launch)
     endif()
   endforeach()
 endif()
+
+# Process test: key actions of ZqCenter.exe driving the stand-in programs
+# (tools/standins, made later in the configuration).
+zq_add_gtest(center_actions_process_tests SOURCES tests/process/CenterActionsProcessTest.cpp
+  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
+add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
