@@ -32,7 +32,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
-  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp
+  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
     LIBS zqvscan_launch user32 LOCKS vscan)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
@@ -43,6 +43,7 @@ endif()
 
 # Process test: key actions of ZqCenter.exe driving the stand-in programs
 # (tools/standins, made later in the configuration).
-zq_add_gtest(center_actions_process_tests SOURCES tests/process/CenterActionsProcessTest.cpp
+zq_add_gtest(center_actions_process_tests
+  SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
   LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
 add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)

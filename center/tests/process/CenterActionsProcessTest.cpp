@@ -8,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "CenterProcessKit.h"
 #include "zqoem32.h"
 
 namespace {
@@ -27,37 +25,16 @@ const char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Path
 const char kTextBridge[] = "SOFTWARE\\Xerox";
 const char kTextBridgeKey[] = "SOFTWARE\\Xerox\\TextBridge\\Classic 2.0\\TextBridge";
 
-std::string BinFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.erase(dir.find_last_of("\\/") + 1);
-}
-
 std::string WindowsFolder() {
   char folder[MAX_PATH] = "";
   GetWindowsDirectoryA(folder, MAX_PATH);
   return folder;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
   return n;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD deadlineMs) {
-  const ULONGLONG end = GetTickCount64() + deadlineMs;
-  while (!done()) {
-    if (GetTickCount64() >= end) return false;
-    Sleep(50);
-  }
-  return true;
 }
 
 void SetText(HKEY root, const std::string& key, const char* name, const std::string& value) {
@@ -71,26 +48,6 @@ std::string IniValue(const std::string& path, const char* section, const char* k
   char value[512] = "";
   GetPrivateProfileStringA(section, key, "", value, sizeof value, path.c_str());
   return value;
-}
-
-struct DialogSearch {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
-  auto* s = reinterpret_cast<DialogSearch*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != s->pid || !GetDlgItem(hwnd, kKeyButton0)) return TRUE;
-  s->found = hwnd;
-  return FALSE;
-}
-
-HWND MainDialog(HANDLE process) {
-  DialogSearch search{GetProcessId(process), nullptr};
-  EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 class KeyActionsProcess : public ::testing::Test {
@@ -152,14 +109,9 @@ class KeyActionsProcess : public ::testing::Test {
     SetEnvironmentVariableA("ZQ_STANDIN_LOG", nullptr);
   }
 
-  void StartCenter() {
-    std::string command = "\"" + bin_ + "ZqCenter.exe\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    CloseHandle(info.hThread);
-    center_ = info.hProcess;
+  void Start() {
+    center_ = StartCenter();
+    ASSERT_NE(center_, nullptr);
     ASSERT_TRUE(WaitFor([this] { return (main_ = MainDialog(center_)) != nullptr; }, kDeadlineMs));
   }
 
@@ -183,7 +135,7 @@ class KeyActionsProcess : public ::testing::Test {
 };
 
 TEST_F(KeyActionsProcess, ImageAndOcrKeysStartAndDriveTheirPrograms) {
-  StartCenter();
+  Start();
 
   ClickKey(0, "command = m, action id = 109\n");
   ASSERT_TRUE(WaitFor([this] { return Logged("PhotoStudio: menu 109"); }, kDeadlineMs)) << Log();
@@ -221,7 +173,7 @@ TEST_F(KeyActionsProcess, ImageAndOcrKeysStartAndDriveTheirPrograms) {
 
 TEST_F(KeyActionsProcess, JapaneseOcrKeyRunsTheExtraApplication) {
   WritePrivateProfileStringA("ControlCenter", "LangTest", "Japanese", ini_.c_str());
-  StartCenter();
+  Start();
   ClickKey(2, "command = m, action id = 32796\n");
   ASSERT_TRUE(WaitFor([this] { return Logged("YondeApp: menu 32796"); }, kDeadlineMs)) << Log();
   EXPECT_TRUE(Logged("YondeApp: setting NotTwainUI=0")) << Log();
