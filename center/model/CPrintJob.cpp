@@ -75,23 +75,23 @@ bool CPrintJob::FitScanAreaToPage(PrintTarget& printer, ScanRequest& request) {
 }
 
 bool CPrintJob::PrintPages(PrintTarget& printer, const std::vector<std::string>& files) {
-  if (files.empty() || !printer.StartDoc(c_.mainTitle)) return false;
+  if (files.empty() || !printer.StartDocument(c_.mainTitle)) return false;
   for (const std::string& file : files) {
     if (!printer.StartPage()) {
-      printer.EndDoc();
+      printer.EndDocument();
       return false;
     }
     // A page that cannot be read must not come out blank as a good copy.
     if (!PrintBitmapFile(printer, file)) {
-      printer.AbortDoc();
+      printer.AbortDocument();
       return false;
     }
     if (!printer.EndPage()) {
-      printer.EndDoc();
+      printer.EndDocument();
       return false;
     }
   }
-  printer.EndDoc();
+  printer.EndDocument();
   return true;
 }
 

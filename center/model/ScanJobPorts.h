@@ -57,11 +57,11 @@ class PrintTarget {
  public:
   virtual ~PrintTarget() = default;
   virtual PrinterPage Page() = 0;
-  virtual bool StartDoc(const std::string& name) = 0;
+  virtual bool StartDocument(const std::string& name) = 0;
   virtual bool StartPage() = 0;
   virtual bool EndPage() = 0;
-  virtual void EndDoc() = 0;
-  virtual void AbortDoc() = 0;
+  virtual void EndDocument() = 0;
+  virtual void AbortDocument() = 0;
   // Draws the BMP file at the page origin stretched to width x height
   // pixels; false when the file cannot be read.
   virtual bool DrawBitmapFile(const std::string& path, int width, int height) = 0;

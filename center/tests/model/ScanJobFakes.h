@@ -160,7 +160,7 @@ class FakePrinterTarget : public PrintTarget {
   FakePrinterTarget(JobLog& log, FakeFiles& files, PrinterPage page, bool pagesStart)
       : log_(log), files_(files), page_(page), pagesStart_(pagesStart) {}
   PrinterPage Page() override { return page_; }
-  bool StartDoc(const std::string& name) override {
+  bool StartDocument(const std::string& name) override {
     log_.Add("startdoc " + name);
     return true;
   }
@@ -172,8 +172,8 @@ class FakePrinterTarget : public PrintTarget {
     log_.Add("endpage");
     return true;
   }
-  void EndDoc() override { log_.Add("enddoc"); }
-  void AbortDoc() override { log_.Add("abortdoc"); }
+  void EndDocument() override { log_.Add("enddoc"); }
+  void AbortDocument() override { log_.Add("abortdoc"); }
   bool DrawBitmapFile(const std::string& path, int width, int height) override {
     log_.Add("draw " + path + " " + std::to_string(width) + "x" + std::to_string(height));
     return files_.Exists(path) && !unreadable.count(path);
