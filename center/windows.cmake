@@ -38,6 +38,12 @@ if(TARGET zqvscan_launch)
   endforeach()
 endif()
 
+# Pictures of the jobs' dialogs for the screenshot script.
+add_executable(center_job_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/JobScreens.cpp ZqCenter.rc)
+target_link_libraries(center_job_screens PRIVATE zqcenter zqwindowpicture)
+add_dependencies(center_job_screens ZqCenter_art)
+target_include_directories(center_job_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
+
 # The copy, fax and e-mail jobs end to end: a tool that runs one job against
 # the virtual scanner, a recording MAPI32.DLL and a Netscape stand-in (kept
 # apart from the programs, in standins/), printing into the CUPS PDF printer.
