@@ -17,6 +17,7 @@
 #include "CenterResources.h"
 #include "IniProfileStore.h"
 #include "KeyJobRunner.h"
+#include "SpoolerPrinters.h"
 #include "TempFileCleanup.h"
 #include "TempFolderFiles.h"
 #include "VirtualScannerProcess.h"
@@ -67,6 +68,18 @@ void ListScanFiles(const std::string& folder) {
   FindClose(find);
 }
 
+// The spooler's printers as the printer page lists them, and the choice for
+// the stored copy printer.
+void ListPrinters(const std::string& stored) {
+  SpoolerPrinters spooler;
+  const std::vector<InstalledPrinter> printers = LocalPrinters();
+  for (const InstalledPrinter& p : printers) {
+    std::printf("printer %s port %s\n", p.name.c_str(), spooler.PortName(p.name).value_or("(cannot open)").c_str());
+  }
+  const int chosen = ChoosePrinter(printers, stored, DefaultPrinterName());
+  std::printf("chosen printer %s\n", chosen < 0 ? "(none)" : printers[chosen].name.c_str());
+}
+
 std::string FullPath(const char* path) {
   char full[MAX_PATH] = "";
   GetFullPathNameA(path, MAX_PATH, full, nullptr);
@@ -109,6 +122,7 @@ int main(int argc, char** argv) {
   };
   setup.warningSink = [](const std::string& text) { std::printf("warning %s\n", text.c_str()); };
   KeyJobRunner jobs(setup);
+  ListPrinters(profile.GetString("ControlCenter", "PrinterDriver", ""));
 
   std::atomic<bool> done{false};
   std::thread answering(AnswerNextPages, GetCurrentThreadId(), answers, std::cref(done));

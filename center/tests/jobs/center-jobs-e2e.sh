@@ -23,7 +23,7 @@ job() {  # kind answers: runs the job tool, its output in job.log
   "$run" "$tool" "$1" jobs.ini page.bmp "${2:-}" 2>/dev/null | tr -d '\r' >job.log || true
   sed 's/^/     | /' job.log
 }
-ini() { printf '[ControlCenter]\nPrinterDriver=ZqPdf\nFaxDriver=ZqPdf\nEmaiIndex=%s\nWaitForPrinter=0\n' "$1" >jobs.ini; }
+ini() { printf '[ControlCenter]\nPrinterDriver=zqpdf\nFaxDriver=ZqPdf\nEmaiIndex=%s\nWaitForPrinter=0\n' "$1" >jobs.ini; }
 # The PDF files that appeared since the mark, oldest first, waiting for the
 # first of them up to 60 s (CUPS converts after the spooler hands the job on).
 new_pdfs() {  # mark-file
@@ -68,6 +68,8 @@ if [ ${#made[@]} = 1 ]; then
   red=$(convert copy.png -crop 30x30+$(( ex - 200 + 585 ))+835 -format '%[fx:mean.r*255] %[fx:mean.g*255]' info:)
   check "copy: the red block is red ($red)" "$(echo "$red" | awk '{print ($1 > 150 && $2 < 100) ? 1 : 0}')"
 fi
+check "copy: the spooler lists the PDF printer on its CUPS port, chosen by its stored name in any case" \
+  "$(grep -q '^printer ZqPdf port .*ZqPdf' job.log && grep -qx 'chosen printer ZqPdf' job.log && echo 1 || echo 0)"
 check "copy: no scan file left" "$(grep -q '^left' job.log && echo 0 || echo 1)"
 
 # Fax: two pages asked for, two pages in one PDF; cancelled: nothing printed.
