@@ -6,7 +6,6 @@
 #include "CenterSettings.h"
 #include "IniProfile.h"
 #include "NimboOem.h"
-#include "UnavailableKeyJobs.h"
 
 namespace {
 
@@ -46,9 +45,8 @@ bool CControlCenterApp::InitInstance() {
   }
   SetProfileName();
   mapiAvailable_ = IsMapiInstalled() && LoadMapi();
-  // The copy, fax and e-mail jobs that the keys run.
-  UnavailableKeyJobs jobs;
-  CControlCenterDlg dialog(Instance(), profile_, nullptr, 0, &jobs);
+  CControlCenterDlg dialog(Instance(), profile_);
+  dialog.UseMapi(mapiAvailable_ ? &mapi_ : nullptr);
   dialog.DoModal(nullptr);
   return false;
 }

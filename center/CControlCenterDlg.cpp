@@ -127,7 +127,11 @@ bool CControlCenterDlg::OnInit() {
 }
 
 void CControlCenterDlg::CreateDispatcher() {
-  if (!jobs_) return;
+  if (!jobs_) {
+    ownJobs_ = std::make_unique<KeyJobRunner>(KeyJobSetup{resources_, Handle(), profile_.Path(), scanUi_.Path(),
+                                                          ui_.Title, mapi_, [this] { DeleteTempFiles(); }, {}});
+    jobs_ = ownJobs_.get();
+  }
   const char* product = OEM_LoadString(1001);
   ActionTexts texts{[](int id) { return Text(id); }, product ? product : "", ProgramFolder()};
   dispatcher_ = std::make_unique<CKeyActionDispatcher>(keys_, extraOcr_.get(), &scanUi_, actionSystem_.System(),
@@ -552,7 +556,7 @@ void CControlCenterDlg::ShowWaiting(bool show) {
     waiting_.reset();
     return;
   }
-  waiting_ = std::make_unique<CNoticeDlg>(resources_, IDD_WAITING, Text(87));
+  waiting_ = std::make_unique<CScanningDlg>(resources_, Text(87));
   if (waiting_->CreateModeless(Handle())) ShowWindow(waiting_->Handle(), SW_SHOW);
 }
 

@@ -43,6 +43,7 @@ inline constexpr char kControlCenter[] = "control_center";
 inline constexpr char kUiAct[] = "UIAct";
 inline constexpr char kMainControl[] = "main_control";
 inline constexpr char kUiTitle[] = "UITitle";
+inline constexpr char kScanQuality[] = "ScanQuality";
 inline constexpr char kAutoEdge[] = "AutoEdge";
 inline constexpr char kPreviewYPos[] = "PreviewYPos";
 inline constexpr char kScanRect[] = "scan_rect";
@@ -59,3 +60,16 @@ inline constexpr char kScanPost[] = "ScanPost";
 inline constexpr int kUiTitleLength = 49;
 
 }  // namespace scanui_ini
+
+// Keys of the copy, fax and e-mail jobs.
+namespace center_ini {
+
+inline constexpr char kPrinterDriver[] = "PrinterDriver";
+inline constexpr char kFaxDriver[] = "FaxDriver";
+inline constexpr char kWaitForPrinter[] = "WaitForPrinter";
+inline constexpr char kEmaiIndex[] = "EmaiIndex";
+
+inline constexpr int kWaitForPrinterDefault = 15000;
+inline constexpr int kCopyScanQuality = 5;
+
+}  // namespace center_ini

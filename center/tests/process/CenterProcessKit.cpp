@@ -1,6 +1,7 @@
 #include "CenterProcessKit.h"
 
 #include <fstream>
+#include <string>
 #include <iterator>
 
 namespace {
@@ -19,6 +20,18 @@ BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
   if (pid != s->pid || !GetDlgItem(hwnd, kKeyButton0)) return TRUE;
   s->found = hwnd;
   return FALSE;
+}
+
+// Cancels every visible dialog of the process but the main one.
+BOOL CALLBACK CancelDialog(HWND hwnd, LPARAM data) {
+  auto* s = reinterpret_cast<DialogSearch*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char className[16] = "";
+  GetClassNameA(hwnd, className, sizeof className);
+  if (pid == s->pid && hwnd != s->found && IsWindowVisible(hwnd) && std::string(className) == "#32770")
+    PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
 }
 
 }  // namespace
@@ -60,4 +73,9 @@ HWND MainDialog(HANDLE process) {
   DialogSearch search{GetProcessId(process), nullptr};
   EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+void CancelOtherDialogs(HANDLE process) {
+  DialogSearch search{GetProcessId(process), MainDialog(process)};
+  EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&search));
 }

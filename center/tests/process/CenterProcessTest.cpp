@@ -63,6 +63,15 @@ TEST_F(ControlCenterProcess, AKeyPressedOnTheScannerReachesTheDispatcher) {
   ASSERT_EQ(VirtualScannerProcess::Control("press-key 4"), "ok");
   ASSERT_TRUE(WaitFor(TracedFn("Execute 4 NboFax\n"), kKeyDeadlineMs)) << ReadFile(trace_);
   ASSERT_EQ(VirtualScannerProcess::Control("release-key 4"), "ok");
+  // The fax job warns when there is no printer to fax through, or scans a
+  // page and asks for the next one: either way it ends when answered.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CancelOtherDialogs(center_);
+        return Traced("warning: ") || Traced("print job ended\n");
+      },
+      kKeyDeadlineMs))
+      << ReadFile(trace_);
 
   char title[64] = "";
   GetPrivateProfileStringA("ScanPort", "ControlCenter", "", title, sizeof title, (BinFolder() + "scanui.ini").c_str());
