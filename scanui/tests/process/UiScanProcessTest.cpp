@@ -249,3 +249,27 @@ TEST(UiScanProcess, ColourProfileIsCopiedIntoTheSystemColourFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// This process holds the library, so a second one that links it cannot start:
+// the library's start-up refuses the load.
+TEST(UiScanProcess, ASecondProcessCannotLoadTheLibrary) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" --gtest_list_tests";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  constexpr DWORD kDllInitFailed = 0xC0000142;
+  EXPECT_EQ(code, kDllInitFailed);
+}
+
+}  // namespace
