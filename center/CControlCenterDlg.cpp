@@ -173,7 +173,7 @@ void CControlCenterDlg::SetTitle() {
   std::string title = ui_.Title;
   if (settings_.showVersion && settings_.versionPos == 0 && !versionText_.empty()) title += " " + versionText_;
   SetWindowTextA(Handle(), title.c_str());
-  scanUi_.WriteString(center_ini::kScanPort, center_ini::kScanPortControlCenter, title);
+  scanUi_.WriteString(scanui_ini::kScanPort, scanui_ini::kScanPortControlCenter, title);
 }
 
 void CControlCenterDlg::LoadDefaultKeys() {

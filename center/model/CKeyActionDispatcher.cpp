@@ -103,12 +103,12 @@ void CKeyActionDispatcher::DriveProgram(const DefaultKey& key, WindowRef window)
 
 WindowRef CKeyActionDispatcher::FindScanUiWindow() {
   if (!scanUi_) return kNoWindow;
-  const std::string title = scanUi_->GetString(ini::kMainControl, ini::kUiTitle, "").substr(0, ini::kUiTitleLength);
+  const std::string title = scanUi_->GetString(ini::kMainControl, ini::kUITitle, "").substr(0, ini::kUITitleLength);
   return title.empty() ? kNoWindow : system_.windows.FindByTitle(title);
 }
 
 void CKeyActionDispatcher::WriteUiAction(int uiAction) {
-  if (scanUi_) scanUi_->WriteInt(ini::kControlCenter, ini::kUiAct, uiAction);
+  if (scanUi_) scanUi_->WriteInt(ini::kControlCenter, ini::kUIAct, uiAction);
 }
 
 int CKeyActionDispatcher::ActiveArea() {

@@ -2,6 +2,8 @@
 // their defaults, in one place.
 #pragma once
 
+#include "ScanUiIni.h"  // the keys of scanui.ini
+
 namespace center_ini {
 
 inline constexpr char kControlCenter[] = "ControlCenter";
@@ -26,40 +28,11 @@ inline constexpr char kTemp[] = "temp";  // + entry number
 inline constexpr char kMail[] = "Mail";
 inline constexpr char kMapi[] = "MAPI";
 
-// Keys of scanui.ini that the control center writes.
-inline constexpr char kScanPort[] = "ScanPort";
-inline constexpr char kScanPortControlCenter[] = "ControlCenter";
-
 inline constexpr int kEnablePollingDefault = 1;
 inline constexpr int kInvokeAppDefault = 1;
 inline constexpr int kNumOfVersionDigitDefault = 2;
 
 }  // namespace center_ini
-
-// Keys of scanui.ini that the key actions read and write.
-namespace scanui_ini {
-
-inline constexpr char kControlCenter[] = "control_center";
-inline constexpr char kUiAct[] = "UIAct";
-inline constexpr char kMainControl[] = "main_control";
-inline constexpr char kUiTitle[] = "UITitle";
-inline constexpr char kScanQuality[] = "ScanQuality";
-inline constexpr char kAutoEdge[] = "AutoEdge";
-inline constexpr char kPreviewYPos[] = "PreviewYPos";
-inline constexpr char kScanRect[] = "scan_rect";
-inline constexpr char kRectCount[] = "RectCount";
-inline constexpr char kActiveRect[] = "ActiveRect";
-// The area's keys, each followed by the area number.
-inline constexpr char kRectWidth[] = "RectWidth";
-inline constexpr char kRectHeight[] = "RectHeight";
-inline constexpr char kRectXOffset[] = "RectXOffset";
-inline constexpr char kRectYOffset[] = "RectYOffset";
-inline constexpr char kScanParam[] = "ScanParam";
-inline constexpr char kScanPost[] = "ScanPost";
-
-inline constexpr int kUiTitleLength = 49;
-
-}  // namespace scanui_ini
 
 // Keys of the copy, fax and e-mail jobs.
 namespace center_ini {
