@@ -26,6 +26,13 @@ inline constexpr char kTemp[] = "temp";  // + entry number
 inline constexpr char kMail[] = "Mail";
 inline constexpr char kMapi[] = "MAPI";
 
+// The settings dialog: its hidden page switch and the printer, fax and
+// e-mail choices.
+inline constexpr char kShowKeyPage[] = "ShowKeyPage";
+inline constexpr char kPrinterDriver[] = "PrinterDriver";
+inline constexpr char kFaxDriver[] = "FaxDriver";
+inline constexpr char kEmaiIndex[] = "EmaiIndex";
+
 // Keys of scanui.ini that the control center writes.
 inline constexpr char kScanPort[] = "ScanPort";
 inline constexpr char kScanPortControlCenter[] = "ControlCenter";
