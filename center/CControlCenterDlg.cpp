@@ -543,7 +543,7 @@ void CControlCenterDlg::ShowWaiting(bool show) {
     waiting_.reset();
     return;
   }
-  waiting_ = std::make_unique<CNoticeDlg>(resources_, IDD_WAITING, Text(87));
+  waiting_ = std::make_unique<CScanningDlg>(resources_, Text(87));
   if (waiting_->CreateModeless(Handle())) ShowWindow(waiting_->Handle(), SW_SHOW);
 }
 

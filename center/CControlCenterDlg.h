@@ -16,6 +16,7 @@
 #include "CKeyImage.h"
 #include "CNoticeDlg.h"
 #include "CScanStatusBar.h"
+#include "CScanningDlg.h"
 #include "CenterPorts.h"
 #include "CenterSettings.h"
 #include "CenterTrace.h"
@@ -141,7 +142,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   HICON iconBig_ = nullptr, iconSmall_ = nullptr, iconOn_ = nullptr, iconOff_ = nullptr;
   std::unique_ptr<CKeyActionDispatcher> dispatcher_;
   std::unique_ptr<PollEventController> controller_;
-  std::unique_ptr<CNoticeDlg> waiting_;
+  std::unique_ptr<CScanningDlg> waiting_;
   HWND toolTip_ = nullptr;
   int language_ = 5;
   std::unique_ptr<ExtraOcrApp> extraOcr_;

@@ -42,3 +42,18 @@ inline constexpr int kInvokeAppDefault = 1;
 inline constexpr int kNumOfVersionDigitDefault = 2;
 
 }  // namespace center_ini
+
+// Keys of the copy, fax and e-mail jobs.
+namespace center_ini {
+
+inline constexpr char kPrinterDriver[] = "PrinterDriver";
+inline constexpr char kFaxDriver[] = "FaxDriver";
+inline constexpr char kWaitForPrinter[] = "WaitForPrinter";
+inline constexpr char kEmaiIndex[] = "EmaiIndex";
+inline constexpr char kMainControl[] = "main_control";  // of scanui.ini
+inline constexpr char kScanQuality[] = "ScanQuality";
+
+inline constexpr int kWaitForPrinterDefault = 15000;
+inline constexpr int kCopyScanQuality = 5;
+
+}  // namespace center_ini
