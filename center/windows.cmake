@@ -37,3 +37,11 @@ if(TARGET zqvscan_launch)
     endif()
   endforeach()
 endif()
+
+# The settings dialog (file-open dialog, the spooler's printers) and the
+# pictures of the settings pages and the debug dialog.
+target_link_libraries(zqcenter PUBLIC comdlg32 winspool)
+add_executable(center_page_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/CenterPageScreens.cpp ZqCenter.rc)
+target_link_libraries(center_page_screens PRIVATE zqcenter)
+add_dependencies(center_page_screens ZqCenter_art)
+target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)

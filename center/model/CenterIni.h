@@ -26,12 +26,8 @@ inline constexpr char kTemp[] = "temp";  // + entry number
 inline constexpr char kMail[] = "Mail";
 inline constexpr char kMapi[] = "MAPI";
 
-// The settings dialog: its hidden page switch and the printer, fax and
-// e-mail choices.
+// The settings dialog's page switch, which has no control of its own.
 inline constexpr char kShowKeyPage[] = "ShowKeyPage";
-inline constexpr char kPrinterDriver[] = "PrinterDriver";
-inline constexpr char kFaxDriver[] = "FaxDriver";
-inline constexpr char kEmaiIndex[] = "EmaiIndex";
 
 // Keys of scanui.ini that the control center writes.
 inline constexpr char kScanPort[] = "ScanPort";
