@@ -22,18 +22,17 @@ bool CAppCheckList::Create(HWND parent, const RECT& rect, int id) {
   return true;
 }
 
-void CAppCheckList::AddItem(const std::string& text, HICON icon) {
-  Line line{icon, false, false};
-  std::string shown = text;
-  if (!icon) {
-    SHFILEINFOA info{};
-    SHGetFileInfoA(text.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON);
-    shown = info.szDisplayName;
-    line.icon = info.hIcon;
-    line.ownIcon = info.hIcon != nullptr;
-  }
+void CAppCheckList::AddItem(const std::string& text, HICON icon) { AddLine(text, Line{icon, false, false}); }
+
+void CAppCheckList::AddPath(const std::string& path) {
+  SHFILEINFOA info{};
+  SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON);
+  AddLine(info.szDisplayName, Line{info.hIcon, info.hIcon != nullptr, false});
+}
+
+void CAppCheckList::AddLine(const std::string& text, const Line& line) {
   lines_.push_back(line);
-  if (list_) SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  if (list_) SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void CAppCheckList::FreeIcon(const Line& line) const {

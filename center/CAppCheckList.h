@@ -14,9 +14,10 @@ class CAppCheckList {
   bool Create(HWND parent, const RECT& rect, int id);
   HWND Handle() const { return list_; }
 
-  // Adds a line with text and icon; without an icon the text is a path and
-  // the line shows its shell display name and small icon.
+  // Adds a line with text and icon (none for a null icon).
   void AddItem(const std::string& text, HICON icon);
+  // Adds a line with a program's shell display name and small icon.
+  void AddPath(const std::string& path);
   void RemoveItem(int line);
   void ResetContent();
   // The first marked line, 0 when none.
@@ -38,6 +39,7 @@ class CAppCheckList {
     bool ownIcon = false;
     bool checked = false;
   };
+  void AddLine(const std::string& text, const Line& line);
   void FreeIcon(const Line& line) const;
 
   HWND list_ = nullptr;

@@ -485,7 +485,7 @@ void CControlCenterDlg::OnSettings() {
   KeyIcons icons = configIcons_;
   SettingsSheetData data;
   data.keyPage = KeyPageData{&keys_, {}, &work, &icons, oemId_};
-  for (int i = 0; i < kKeyCount; ++i) data.keyPage.keyIcons[i] = pictures_[i].icon;
+  for (int i = 0; i < kKeyCount; ++i) data.keyPage.keyIcons[i] = DefaultKeyIcon(i);
   data.profile = &profile_;
   data.plainLayout = plain_;
   data.printers = printers_;

@@ -54,6 +54,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   const std::string& VersionText() const { return versionText_; }
   const std::array<KeyActionConfig, kKeyCount>& KeyConfigs() const { return configs_; }
   const std::array<DefaultKey, kKeyCount>& DefaultKeys() const { return keys_; }
+  HICON DefaultKeyIcon(int key) const { return pictures_[key].icon; }
   UINT RegisteredMessage(int which) const { return messages_[which]; }
   // A file dropped on key button controlId: a new extra application of the key.
   void AddDroppedApplication(const std::string& path, int controlId);

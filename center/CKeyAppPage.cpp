@@ -70,7 +70,11 @@ void CKeyAppPage::FillActions() {
     }
     const size_t j = i - kDefaultActionLines;
     const HICON icon = j < (*data_.icons)[key].size() ? (*data_.icons)[key][j] : nullptr;
-    actions_.AddItem(icon ? lines[i] : c.paths[j], icon);
+    if (icon) {
+      actions_.AddItem(lines[i], icon);
+    } else {
+      actions_.AddPath(c.paths[j]);
+    }
   }
   actions_.Select(model_.MarkedLine());
   actions_.SetCheckedOnly(model_.MarkedLine());
@@ -146,7 +150,11 @@ void CKeyAppPage::OnAdd() {
   SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON);
   model_.AddApplication(path, info.szDisplayName);
   (*data_.icons)[model_.SelectedKey()].push_back(info.hIcon);
-  actions_.AddItem(info.hIcon ? info.szDisplayName : path, info.hIcon);
+  if (info.hIcon) {
+    actions_.AddItem(info.szDisplayName, info.hIcon);
+  } else {
+    actions_.AddPath(path);
+  }
 }
 
 void CKeyAppPage::OnRemove() {

@@ -42,6 +42,6 @@ endif()
 # pictures of the settings pages and the debug dialog.
 target_link_libraries(zqcenter PUBLIC comdlg32 winspool)
 add_executable(center_page_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/CenterPageScreens.cpp ZqCenter.rc)
-target_link_libraries(center_page_screens PRIVATE zqcenter)
+target_link_libraries(center_page_screens PRIVATE zqcenter zqwindowpicture)
 add_dependencies(center_page_screens ZqCenter_art)
 target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)

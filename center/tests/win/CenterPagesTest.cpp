@@ -617,3 +617,30 @@ TEST_F(DebugDialogTest, SettingsDialogSavesANewAssignmentThatTheNextPressUses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checks the box of the EPP advice (179) and closes its window.
+struct AdviceCloser {
+  static inline bool seen = false;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND advice = GetActiveWindow();
+    if (!advice || !GetDlgItem(advice, IDC_NOTICE_CHECK)) return;
+    seen = true;
+    KillTimer(nullptr, id);
+    CheckDlgButton(advice, IDC_NOTICE_CHECK, BST_CHECKED);
+    SendMessageA(advice, WM_CLOSE, 0, 0);
+  }
+};
+
+TEST_F(DebugDialogTest, ClosingTheEppAdviceKeepsItsCheckBox) {
+  Open("[ControlCenter]\nNoMoreSppMsg=0\n");
+  AdviceCloser::seen = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AdviceCloser::Tick);
+  Post(2, 8);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(AdviceCloser::seen);
+  EXPECT_EQ(Profile(ini_, "ControlCenter", "NoMoreSppMsg"), "1");
+}
+
+}  // namespace
