@@ -34,6 +34,14 @@ for program in keypoll_screens center_screens; do
     convert "$picture" "$out/$(basename "${picture%.bmp}").png"
   done
 done
+# The control center's scan jobs: the waiting and the next-page dialog.
+bmp=$root/build/$kind/screenshots/center_job_screens
+rm -rf "$bmp"
+mkdir -p "$bmp"
+(cd "$root/build/$kind/bin" && "$zq_wine_run" center_job_screens.exe "$(zq_winepath "$bmp")")
+for picture in "$bmp"/*.bmp; do
+  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
+done
 # The control center's settings dialog (each page, both layouts) and its
 # debug dialog with the key zones and the event list.
 bmp=$root/build/$kind/screenshots/center_page_screens

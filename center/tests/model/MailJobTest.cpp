@@ -15,11 +15,6 @@ class MailJobTest : public ::testing::Test {
                  w.log.Add("cleanup");
                }};
 
-  void UseNetscape(int index, const std::string& appPath) {
-    w.profile.Set("ControlCenter", "EmaiIndex", std::to_string(index));
-    w.mail.netscape = appPath;
-    w.files.existing.insert("C:\\Program Files\\Netscape\\netscape.exe");
-  }
   std::vector<std::string> Pages() const {
     std::vector<std::string> pages;
     for (int i = 0;; ++i) {
@@ -29,6 +24,12 @@ class MailJobTest : public ::testing::Test {
     }
   }
 };
+
+// A job in a world of its own, set up before, with EmaiIndex index.
+void RunMail(ScanJobWorld& world, int index) {
+  world.profile.Set("ControlCenter", "EmaiIndex", std::to_string(index));
+  CMailJob(world.context, world.mail, [] {}).Run();
+}
 
 bool IsSending(const std::string& event) { return event.rfind("send", 0) == 0 || event.rfind("start", 0) == 0; }
 
@@ -79,12 +80,10 @@ TEST_F(MailJobTest, PageNamesAreReservedAndTheUniqueNamesDeleted) {
 TEST_F(MailJobTest, NetscapeGetsTheListFileOnItsCommandLine) {
   for (int index : {1, 5}) {  // an index beyond the list is the list's last entry
     ScanJobWorld world;
-    CMailJob mail(world.context, world.mail, [] {});
-    world.profile.Set("ControlCenter", "EmaiIndex", std::to_string(index));
     world.mail.netscape = "\"C:\\Program Files\\Netscape\\netscape.exe\"";
     world.files.existing.insert("C:\\Program Files\\Netscape\\netscape.exe");
     world.ui.answers = {kAnotherPage, kProcessPages};
-    mail.Run();
+    RunMail(world, index);
     const std::vector<std::string> pages = world.Scanned();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(world.mail.program, "C:\\Program Files\\Netscape\\netscape.exe");
@@ -111,11 +110,9 @@ TEST_F(MailJobTest, AMissingMailProgramIsNamedAndNothingIsScanned) {
   };
   for (const Case& c : cases) {
     ScanJobWorld world;
-    CMailJob mail(world.context, world.mail, [] {});
-    world.profile.Set("ControlCenter", "EmaiIndex", std::to_string(c.index));
     world.mail.mapi = c.mapi;
     world.mail.netscape = c.netscape;
-    mail.Run();
+    RunMail(world, c.index);
     EXPECT_EQ(world.ui.warnings, std::vector<std::string>{c.warning});
     EXPECT_EQ(world.log.Count("lock"), 0);
     EXPECT_TRUE(world.scanner.requests.empty());
@@ -137,15 +134,13 @@ TEST_F(MailJobTest, AFailedSendIsReportedButNotTheUsersCancel) {
   };
   for (const Case& c : cases) {
     ScanJobWorld world;
-    CMailJob mail(world.context, world.mail, [] {});
-    world.profile.Set("ControlCenter", "EmaiIndex", std::to_string(c.index));
     world.mail.sendResult = c.mapiResult;
     world.mail.starts = c.starts;
     world.mail.netscape = "C:\\nc.exe";
     world.files.existing.insert("C:\\nc.exe");
     world.files.writable = c.listWritable;
     world.ui.answers = {kProcessPages};
-    mail.Run();
+    RunMail(world, c.index);
     EXPECT_EQ(world.ui.warnings, c.warnings) << c.index << " " << c.mapiResult;
     EXPECT_EQ(world.profile.Get("TempFile", "temp0"), world.Scanned().at(0));
   }
@@ -176,10 +171,9 @@ TEST_F(MailJobTest, AFailedScanSendsThePagesBefore) {
 TEST_F(MailJobTest, NoLockOrNoScannerEndsTheJobReleased) {
   for (bool lockFree : {false, true}) {
     ScanJobWorld world;
-    CMailJob mail(world.context, world.mail, [] {});
     world.scanner.lockFree = lockFree;
     world.scanner.ready = world.scanner.connects = false;
-    mail.Run();
+    RunMail(world, 0);
     EXPECT_TRUE(world.scanner.requests.empty());
     EXPECT_EQ(world.ui.warnings.size(), lockFree ? 1u : 0u);
     EXPECT_EQ(world.log.Count("scanning shown"), 0);
