@@ -479,7 +479,11 @@ void CControlCenterDlg::OnTrayMenu() {
 }
 
 void CControlCenterDlg::OnSettings() {
-  if (!controller_->CanUseControls() || settingsOpen_) return;
+  if (controller_->CanUseControls()) RunSettings();
+}
+
+void CControlCenterDlg::RunSettings() {
+  if (settingsOpen_) return;
   WorkingKeyConfigs work;
   work.configs = configs_;
   KeyIcons icons = configIcons_;
@@ -671,4 +675,5 @@ void CControlCenterDlg::OpenApplication(const std::string& path) {
   ShellExecuteA(Handle(), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CControlCenterDlg::OpenSettings() { OnSettings(); }
+// The five-key edition's settings key: the key action itself opens them.
+void CControlCenterDlg::OpenSettings() { RunSettings(); }

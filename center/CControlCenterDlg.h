@@ -95,6 +95,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void OnTrayNotify(LPARAM event);
   void OnTrayMenu();
   void OnSettings();
+  void RunSettings();
   void TakeKeyConfigs(const WorkingKeyConfigs& work, const KeyIcons& icons);
   void OnLButtonDblClk();
   void OpenDebugDialog();

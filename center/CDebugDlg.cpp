@@ -41,6 +41,8 @@ void CDebugDlg::FillFields() {
     const HWND spin = GetDlgItem(Handle(), f.spin);
     SendMessageA(spin, UDM_SETRANGE32, static_cast<WPARAM>(f.spinMinimum), static_cast<LPARAM>(f.maximum));
     SendMessageA(spin, UDM_SETPOS32, 0, static_cast<LPARAM>(value));
+    SendDlgItemMessageA(Handle(), f.control, EM_SETREADONLY, f.readOnly, 0);
+    EnableWindow(spin, !f.readOnly);
   }
   SetText(IDC_CONNECT_MODE, StartModeText(poll_.ConnectMode()));
   SetText(IDC_CONNECT_ADDR, AddressText(poll_.ConnectAddress()));

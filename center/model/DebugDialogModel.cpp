@@ -5,12 +5,12 @@
 namespace {
 
 const std::array<PollField, kPollPropertyCount> kFields{{
-    {PollProperty::Interval, 1061, 1088, 10, 10000, 10, 10, false},
-    {PollProperty::Sensitivity, 1062, 1090, 1, 200, 5, 1, false},
-    {PollProperty::Dpi, 1063, 1093, 50, 600, 50, 50, true},
-    {PollProperty::ScanMode, 1064, 1095, 0, 3, 0, 0, true},
-    {PollProperty::PixelGap, 1065, 1097, 1, 100, 1, 1, false},
-    {PollProperty::KeyPosOffset, 1066, 1099, 0, 200, 0, 0, false},
+    {PollProperty::Interval, 1061, 1088, 10, 10000, 10, false},
+    {PollProperty::Sensitivity, 1062, 1090, 1, 200, 5, false},
+    {PollProperty::Dpi, 1063, 1093, 50, 600, 50, true},
+    {PollProperty::ScanMode, 1064, 1095, 0, 3, 0, true},
+    {PollProperty::PixelGap, 1065, 1097, 1, 100, 1, false},
+    {PollProperty::KeyPosOffset, 1066, 1099, 0, 200, 0, false},
 }};
 
 }  // namespace

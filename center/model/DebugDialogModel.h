@@ -20,7 +20,6 @@ struct PollField {
   int control, spin;
   int minimum, maximum;
   int spinMinimum;  // the spin control's lower end (the field's own range may start below it)
-  int defaultValue;
   bool readOnly;
 };
 

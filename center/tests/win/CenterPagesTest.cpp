@@ -398,6 +398,8 @@ TEST_F(DebugDialogTest, FieldsShowThePollersPropertiesWithTheirRanges) {
     SendDlgItemMessageA(d, f.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, f.spinMinimum) << f.spin;
     EXPECT_EQ(high, f.maximum) << f.spin;
+    EXPECT_EQ((GetWindowLongPtrA(GetDlgItem(d, f.control), GWL_STYLE) & ES_READONLY) != 0, f.readOnly) << f.control;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, f.spin)) == FALSE, f.readOnly) << f.spin;
   }
   EXPECT_EQ(WindowText(GetDlgItem(d, IDC_CONNECT_MODE)), "EPP");
   EXPECT_EQ(WindowText(GetDlgItem(d, IDC_CONNECT_ADDR)), "378");
