@@ -107,6 +107,17 @@ void Click(HWND dialog, int id) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+// A left click on the check box of a line of the key page's action list, as
+// the page hears of it from its child.
+void ClickCheckBox(HWND page, HWND list, int line) {
+  RECT r{};
+  SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r));
+  const CheckLineLayout l = LayOutCheckLine(Box{r.left, r.top, r.right, r.bottom});
+  POINT inCheck{l.checkBox.left + 3, l.checkBox.top + 3};
+  MapWindowPoints(list, page, &inCheck, 1);
+  SendMessageA(page, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(inCheck.x, inCheck.y));
+}
+
 std::string Profile(const std::string& ini, const char* section, const char* key) {
   char value[256] = "";
   GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, ini.c_str());
@@ -286,12 +297,7 @@ TEST_F(SettingsSheetTest, KeyPageEditsTheWorkingCopy) {
   EXPECT_EQ(ListText(assignments, 3), Text(16) + " 4:Copy");
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_REMOVE_APP)));
 
-  RECT line{};
-  SendMessageA(list, LB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&line));
-  const CheckLineLayout l = LayOutCheckLine(Box{line.left, line.top, line.right, line.bottom});
-  POINT inCheck{l.checkBox.left + 3, l.checkBox.top + 3};
-  MapWindowPoints(list, page, &inCheck, 1);
-  SendMessageA(page, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(inCheck.x, inCheck.y));
+  ClickCheckBox(page, list, 6);
   EXPECT_EQ(work_.configs[3].CurAct, 6) << "a click on the check box marks the line";
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 6);
   EXPECT_EQ(ListText(assignments, 3), Text(16) + " 4:A");
@@ -580,12 +586,7 @@ struct SheetDriver {
     KillTimer(nullptr, id);
     SendDlgItemMessageA(page, IDC_KEY_SELECTOR, CB_SETCURSEL, 3, 0);
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_KEY_SELECTOR, CBN_SELCHANGE), 0);
-    RECT line{};
-    SendMessageA(list, LB_GETITEMRECT, 6, reinterpret_cast<LPARAM>(&line));
-    const CheckLineLayout l = LayOutCheckLine(Box{line.left, line.top, line.right, line.bottom});
-    POINT inCheck{l.checkBox.left + 4, l.checkBox.top + 4};
-    MapWindowPoints(list, page, &inCheck, 1);
-    SendMessageA(page, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(inCheck.x, inCheck.y));
+    ClickCheckBox(page, list, 6);
     SendMessageA(sheet, WM_COMMAND, IDOK, 0);
   }
 };
