@@ -6,6 +6,7 @@
 #include "CenterSettings.h"
 #include "IniProfile.h"
 #include "NimboOem.h"
+#include "UnavailableKeyJobs.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ bool CControlCenterApp::InitInstance() {
   }
   SetProfileName();
   mapiAvailable_ = IsMapiInstalled() && LoadMapi();
-  CControlCenterDlg dialog(Instance(), profile_);
+  // The copy, fax and e-mail jobs that the keys run.
+  UnavailableKeyJobs jobs;
+  CControlCenterDlg dialog(Instance(), profile_, nullptr, 0, &jobs);
   dialog.DoModal(nullptr);
   return false;
 }

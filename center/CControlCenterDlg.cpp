@@ -10,10 +10,10 @@
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "LanguageDetect.h"
-#include "MessagePump.h"
 #include "NimboStr.h"
 #include "TempFileCleanup.h"
 #include "VersionText.h"
+#include "zqoem32.h"
 #include "ZqPoll.h"
 #include "ZqPollPort.h"
 #include "ZqPollProperties.h"
@@ -96,7 +96,7 @@ std::string SystemLanguage() {
 }  // namespace
 
 CControlCenterDlg::CControlCenterDlg(HINSTANCE resources, const std::string& profilePath, PollPort* poll,
-                                     int displayBits)
+                                     int displayBits, KeyJobs* jobs)
     : Dialog(resources, IDD_CONTROL_CENTER),
       resources_(resources),
       profile_(profilePath),
@@ -104,7 +104,8 @@ CControlCenterDlg::CControlCenterDlg(HINSTANCE resources, const std::string& pro
       ownPoll_(poll ? nullptr : new ZqPollPort),
       poll_(poll ? *poll : *ownPoll_),
       injectedPoll_(poll != nullptr),
-      displayBits_(displayBits) {}
+      displayBits_(displayBits),
+      jobs_(jobs) {}
 
 CControlCenterDlg::~CControlCenterDlg() = default;
 
@@ -127,18 +128,26 @@ bool CControlCenterDlg::OnInit() {
   LoadDefaultKeys();
   LoadKeyConfig();
   CreateKeyButtons();
-  dispatcher_ = std::make_unique<CKeyActionDispatcher>(keys_, scanUi_.Path(), trace_);
   controller_ = std::make_unique<PollEventController>(
       poll_, static_cast<CenterView&>(*this), static_cast<KeyActions&>(*this), KeySetup{&configs_, settings_.invokeApp != 0, oemId_}, settings_.enablePolling != 0);
   LayoutDialog();
   DragAcceptFiles(Handle(), TRUE);
   DetectLanguage();
   LoadExtraOcr();
+  CreateDispatcher();
   CreateToolTips();
   trace_.SetListener([this](const std::string& line) {
     if (CDebugDlg* debug = DebugDialog()) debug->TraceLine(line);
   });
   return true;
+}
+
+void CControlCenterDlg::CreateDispatcher() {
+  if (!jobs_) return;
+  const char* product = OEM_LoadString(1001);
+  ActionTexts texts{[](int id) { return Text(id); }, product ? product : "", ProgramFolder()};
+  dispatcher_ = std::make_unique<CKeyActionDispatcher>(keys_, extraOcr_.get(), &scanUi_, actionSystem_.System(),
+                                                       std::move(texts), *jobs_);
 }
 
 void CControlCenterDlg::BuildVersionText() {
@@ -650,15 +659,7 @@ void CControlCenterDlg::EnablePollingControls(bool enable) {
   for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF, IDC_SETTINGS}) EnableWindow(Item(id), enable);
 }
 
-bool CControlCenterDlg::PumpFor(int milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (!PumpPending()) return false;
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= static_cast<DWORD>(milliseconds)) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed, QS_ALLINPUT);
-  }
-}
+bool CControlCenterDlg::PumpFor(int milliseconds) { return actionSystem_.Clock().Wait(milliseconds); }
 
 void CControlCenterDlg::Trace(const std::string& line) { trace_.Line(line); }
 
@@ -668,7 +669,7 @@ void CControlCenterDlg::SaveSettings() {
 }
 
 void CControlCenterDlg::Execute(int action) {
-  if (dispatcher_) dispatcher_->Execute(action);
+  if (dispatcher_) dispatcher_->Execute(action, language_);
 }
 
 void CControlCenterDlg::OpenApplication(const std::string& path) {

@@ -24,23 +24,23 @@
 #include "CenterTrace.h"
 #include "DefaultKey.h"
 #include "Dialog.h"
+#include "ExtraOcrApp.h"
 #include "IniProfileStore.h"
 #include "KeyActionConfig.h"
+#include "KeyJobs.h"
 #include "NimboOem.h"
 #include "PollEventController.h"
 #include "TrayIcon.h"
-
-struct ExtraOcrApp {
-  std::string AppKey, WindowClass, CommandScript, Caption;
-};
+#include "Win32ActionSystem.h"
 
 class CControlCenterDlg : public Dialog, private CenterView, private KeyActions {
  public:
   // poll: the key poller to drive; null for ZqPoll.dll, set up with the
   // dialog's window. displayBits: the screen depth for the key pictures, 0
-  // to ask the display.
+  // to ask the display. jobs: the copy, fax and e-mail jobs of the keys;
+  // without them key presses run no action.
   CControlCenterDlg(HINSTANCE resources, const std::string& profilePath, PollPort* poll = nullptr,
-                    int displayBits = 0);
+                    int displayBits = 0, KeyJobs* jobs = nullptr);
   ~CControlCenterDlg() override;
 
   // Chooses the layout instead of the OEM library's attribute (pictures).
@@ -91,6 +91,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void CreateStatusBar();
   void DetectLanguage();
   void LoadExtraOcr();
+  void CreateDispatcher();
   void CreateToolTips();
   void OnTrayNotify(LPARAM event);
   void OnTrayMenu();
@@ -137,6 +138,8 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   int displayBits_;
   CenterSettings settings_;
   CenterTrace trace_;
+  Win32ActionSystem actionSystem_{trace_};
+  KeyJobs* jobs_;
   int oemId_ = 0;
   UiAttributes ui_{};
   bool plain_ = true;

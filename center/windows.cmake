@@ -11,6 +11,9 @@ target_include_directories(zqcenter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(zqcenter PUBLIC zqcenter_model zqplatform ZqPoll ZqDrv32 NimboOem NimboStr
   comctl32 shell32 advapi32 version msimg32)
 
+# The key actions name the data source by its product name.
+target_link_libraries(zqcenter PUBLIC zqoem32)
+
 add_executable(ZqCenter WIN32 ZqCenterMain.cpp ZqCenter.rc)
 target_link_libraries(ZqCenter PRIVATE zqcenter)
 zq_add_resource_art(ZqCenter ${CMAKE_CURRENT_SOURCE_DIR}/art/center_art.py ZqCenter.rc)
@@ -29,7 +32,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
-  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp
+  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
     LIBS zqvscan_launch user32 LOCKS vscan)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
@@ -76,3 +79,10 @@ add_executable(center_page_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/CenterPageS
 target_link_libraries(center_page_screens PRIVATE zqcenter zqwindowpicture)
 add_dependencies(center_page_screens ZqCenter_art)
 target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
+
+# Process test: key actions of ZqCenter.exe driving the stand-in programs
+# (tools/standins, made later in the configuration).
+zq_add_gtest(center_actions_process_tests
+  SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
+  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
+add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)

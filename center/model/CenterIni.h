@@ -53,3 +53,27 @@ inline constexpr int kWaitForPrinterDefault = 15000;
 inline constexpr int kCopyScanQuality = 5;
 
 }  // namespace center_ini
+
+// Keys of scanui.ini that the key actions read and write.
+namespace scanui_ini {
+
+inline constexpr char kControlCenter[] = "control_center";
+inline constexpr char kUiAct[] = "UIAct";
+inline constexpr char kMainControl[] = "main_control";
+inline constexpr char kUiTitle[] = "UITitle";
+inline constexpr char kAutoEdge[] = "AutoEdge";
+inline constexpr char kPreviewYPos[] = "PreviewYPos";
+inline constexpr char kScanRect[] = "scan_rect";
+inline constexpr char kRectCount[] = "RectCount";
+inline constexpr char kActiveRect[] = "ActiveRect";
+// The area's keys, each followed by the area number.
+inline constexpr char kRectWidth[] = "RectWidth";
+inline constexpr char kRectHeight[] = "RectHeight";
+inline constexpr char kRectXOffset[] = "RectXOffset";
+inline constexpr char kRectYOffset[] = "RectYOffset";
+inline constexpr char kScanParam[] = "ScanParam";
+inline constexpr char kScanPost[] = "ScanPost";
+
+inline constexpr int kUiTitleLength = 49;
+
+}  // namespace scanui_ini

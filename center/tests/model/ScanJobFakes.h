@@ -29,9 +29,9 @@ struct JobLog {
   }
 };
 
-class FakeFiles : public JobFiles {
+class FakeJobFiles : public JobFiles {
  public:
-  explicit FakeFiles(JobLog& log) : log_(log) {}
+  explicit FakeJobFiles(JobLog& log) : log_(log) {}
   std::set<std::string> existing;
   std::map<std::string, std::string> texts;
   int nextUnique = 1;
@@ -68,7 +68,7 @@ class FakeFiles : public JobFiles {
 
 class FakeScanner : public ScannerApi {
  public:
-  FakeScanner(JobLog& log, FakeFiles& files, unsigned& clock) : log_(log), files_(files), clock_(clock) {}
+  FakeScanner(JobLog& log, FakeJobFiles& files, unsigned& clock) : log_(log), files_(files), clock_(clock) {}
   bool lockFree = true, ready = true, connects = true;
   std::set<int> failingScans;  // scan numbers (from 0) that fail
   std::vector<ScanRequest> requests;
@@ -112,7 +112,7 @@ class FakeScanner : public ScannerApi {
 
  private:
   JobLog& log_;
-  FakeFiles& files_;
+  FakeJobFiles& files_;
   unsigned& clock_;
   int token_ = 0;
 };
@@ -157,7 +157,7 @@ class FakeUi : public JobUi {
 
 class FakePrinterTarget : public PrintTarget {
  public:
-  FakePrinterTarget(JobLog& log, FakeFiles& files, PrinterPage page, bool pagesStart)
+  FakePrinterTarget(JobLog& log, FakeJobFiles& files, PrinterPage page, bool pagesStart)
       : log_(log), files_(files), page_(page), pagesStart_(pagesStart) {}
   PrinterPage Page() override { return page_; }
   bool StartDocument(const std::string& name) override {
@@ -182,14 +182,14 @@ class FakePrinterTarget : public PrintTarget {
 
  private:
   JobLog& log_;
-  FakeFiles& files_;
+  FakeJobFiles& files_;
   PrinterPage page_;
   bool pagesStart_;
 };
 
 class FakePrinters : public PrinterSystem {
  public:
-  FakePrinters(JobLog& log, FakeFiles& files) : log_(log), files_(files) {}
+  FakePrinters(JobLog& log, FakeJobFiles& files) : log_(log), files_(files) {}
   bool makesContext = true, pagesStart = true;
   std::optional<std::string> port = std::string("FILE:");
   PrinterPage page{4760, 6779, 600, 600, 100};
@@ -207,7 +207,7 @@ class FakePrinters : public PrinterSystem {
 
  private:
   JobLog& log_;
-  FakeFiles& files_;
+  FakeJobFiles& files_;
 };
 
 class FakeMail : public MailSystem {

@@ -7,7 +7,7 @@
 struct ScanJobWorld {
   JobLog log;
   FakeUi ui{log};
-  FakeFiles files{log};
+  FakeJobFiles files{log};
   FakeScanner scanner{log, files, ui.clock};
   FakeProfile profile;
   FakePrinters printers{log, files};
