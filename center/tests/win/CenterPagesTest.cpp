@@ -20,6 +20,7 @@
 #include "KeyPageLines.h"
 #include "LanguageDetect.h"
 #include "MessagePump.h"
+#include "WindowTestKit.h"
 #include "NimboStr.h"
 #include "ScanLinePlot.h"
 
@@ -59,28 +60,7 @@ struct FakeDebugPoll : PollProperties {
   const uint8_t* ScanLine() override { return lines ? scan.data() : nullptr; }
 };
 
-std::filesystem::path Scratch() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::filesystem::path folder = std::filesystem::path(temp) / ("zqpages" + std::to_string(GetCurrentProcessId()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    PumpPending();
-    Sleep(5);
-  }
-}
-
-COLORREF Probe(HWND hwnd, int x, int y) {
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const HDC dc = GetDC(hwnd);
-  const COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(hwnd, dc);
-  return c;
-}
+std::filesystem::path Scratch() { return ScratchFolder("zqpages"); }
 
 std::string Text(int id) { return NBOSTR_LoadString(id); }
 
