@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <set>
 
 #include "CenterIni.h"
 #include "CenterResources.h"
@@ -15,6 +16,7 @@
 #include "zqoem32.h"
 #include "ZqPoll.h"
 #include "ZqPollPort.h"
+#include "ZqPollProperties.h"
 
 namespace {
 
@@ -51,6 +53,17 @@ void Widen(HWND dialog, int id, int by) {
   Box b = ControlBox(dialog, id);
   b.right += by;
   MoveControl(dialog, id, b);
+}
+
+// Destroys the icons of drop that keep does not hold.
+void DestroyIconsNotIn(const KeyIcons& drop, const KeyIcons& keep) {
+  std::set<HICON> kept;
+  for (const auto& icons : keep) kept.insert(icons.begin(), icons.end());
+  for (const auto& icons : drop) {
+    for (HICON icon : icons) {
+      if (icon && !kept.count(icon)) DestroyIcon(icon);
+    }
+  }
 }
 
 bool FileExists(const std::string& path) {
@@ -123,6 +136,9 @@ bool CControlCenterDlg::OnInit() {
   LoadExtraOcr();
   CreateDispatcher();
   CreateToolTips();
+  trace_.SetListener([this](const std::string& line) {
+    if (CDebugDlg* debug = DebugDialog()) debug->TraceLine(line);
+  });
   return true;
 }
 
@@ -384,6 +400,7 @@ bool CControlCenterDlg::OnRegisteredMessage(UINT message, WPARAM wParam, LPARAM 
     controller_->OnPushButton(w);
   } else if (message == messages_[kKeyDown]) {
     controller_->OnKeyDown(w);
+    if (CDebugDlg* debug = DebugDialog()) debug->ShowKey(w);
   } else if (message == messages_[kKeyUp]) {
     controller_->OnKeyUp();
   } else if (message == messages_[kPollStatus]) {
@@ -391,6 +408,7 @@ bool CControlCenterDlg::OnRegisteredMessage(UINT message, WPARAM wParam, LPARAM 
   } else {
     return false;
   }
+  if (CDebugDlg* debug = DebugDialog()) debug->Refresh();
   return true;
 }
 
@@ -474,13 +492,70 @@ void CControlCenterDlg::OnTrayMenu() {
 }
 
 void CControlCenterDlg::OnSettings() {
-  if (!controller_->CanUseControls()) return;
-  trace_.Line("settings\n");
+  if (controller_->CanUseControls()) RunSettings();
+}
+
+void CControlCenterDlg::RunSettings() {
+  if (settingsOpen_) return;
+  WorkingKeyConfigs work;
+  work.configs = configs_;
+  KeyIcons icons = configIcons_;
+  SettingsSheetData data;
+  data.keyPage = KeyPageData{&keys_, {}, &work, &icons, oemId_};
+  for (int i = 0; i < kKeyCount; ++i) data.keyPage.keyIcons[i] = DefaultKeyIcon(i);
+  data.profile = &profile_;
+  data.plainLayout = plain_;
+  data.printers = printers_;
+  settingsOpen_ = true;
+  const bool ok = CSettingsSheet(resources_, data).DoModal(Handle()) == IDOK;
+  settingsOpen_ = false;
+  if (ok) {
+    TakeKeyConfigs(work, icons);
+  } else {
+    DestroyIconsNotIn(icons, configIcons_);
+  }
+}
+
+void CControlCenterDlg::TakeKeyConfigs(const WorkingKeyConfigs& work, const KeyIcons& icons) {
+  DestroyIconsNotIn(configIcons_, icons);
+  configs_ = work.configs;
+  configIcons_ = icons;
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (!work.changed[i]) continue;
+    buttons_[i] = MakeKeyButton(i);
+    buttons_[i]->Attach(Item(kKeyControl + i));
+    InvalidateRect(Item(kKeyControl + i), nullptr, FALSE);
+  }
+  SaveKeyConfig(profile_, configs_);
 }
 
 void CControlCenterDlg::OnLButtonDblClk() {
   if (!profile_.GetInt(center_ini::kControlCenter, center_ini::kDebug, 0)) return;
-  trace_.Line(std::string("debug dialog, language ") + LanguageName(language_) + "\n");
+  OpenDebugDialog();
+}
+
+void CControlCenterDlg::OpenDebugDialog() {
+  debug_.reset();
+  if (!debugPoll_) {
+    ownDebugPoll_ = std::make_unique<ZqPollProperties>();
+    debugPoll_ = ownDebugPoll_.get();
+  }
+  InvokeAppSwitch invokeApp{[this] { return controller_->InvokeApp(); },
+                            [this](bool on) {
+                              controller_->SetInvokeApp(on);
+                              settings_.invokeApp = on ? 1 : 0;
+                            }};
+  debug_ = std::make_unique<CDebugDlg>(resources_, *debugPoll_, std::move(invokeApp));
+  if (!debug_->CreateModeless(Handle())) {
+    debug_.reset();
+    return;
+  }
+  RECT work{}, window{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(debug_->Handle(), &window);
+  SetWindowPos(debug_->Handle(), nullptr, work.right - (window.right - window.left),
+               work.bottom - (window.bottom - window.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  SetDlgItemTextA(debug_->Handle(), IDC_LANGUAGE, LanguageName(language_));
 }
 
 void CControlCenterDlg::OnDropFiles(HDROP drop) {
@@ -529,6 +604,8 @@ void CControlCenterDlg::OnDestroy() {
   DeleteTempFiles();
   waiting_.reset();
   for (HICON icon : {iconBig_, iconSmall_, iconOn_, iconOff_}) DestroyIcon(icon);
+  trace_.SetListener(nullptr);
+  debug_.reset();
 }
 
 bool CControlCenterDlg::HasStatusBar() const { return statusBar_ && statusBar_->Handle(); }
@@ -562,9 +639,8 @@ void CControlCenterDlg::ShowWaiting(bool show) {
 
 void CControlCenterDlg::RunEppAdvice() {
   CNoticeDlg advice(resources_, IDD_NOTICE, Text(88), Text(89));
-  if (advice.DoModal(Handle()) == IDOK && advice.Checked()) {
-    profile_.WriteInt(center_ini::kControlCenter, center_ini::kNoMoreSppMsg, 1);
-  }
+  if (advice.DoModal(Handle()) < 0) return;
+  profile_.WriteInt(center_ini::kControlCenter, center_ini::kNoMoreSppMsg, advice.Checked() ? 1 : 0);
 }
 
 bool CControlCenterDlg::NoMoreSppMsg() const {
@@ -604,4 +680,5 @@ void CControlCenterDlg::OpenApplication(const std::string& path) {
   ShellExecuteA(Handle(), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CControlCenterDlg::OpenSettings() { OnSettings(); }
+// The five-key edition's settings key: the key action itself opens them.
+void CControlCenterDlg::OpenSettings() { RunSettings(); }

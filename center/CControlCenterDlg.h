@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "CDebugDlg.h"
 #include "CKeyActionDispatcher.h"
 #include "CKeyButton.h"
 #include "CKeyImage.h"
 #include "CNoticeDlg.h"
 #include "CScanStatusBar.h"
 #include "CScanningDlg.h"
+#include "CSettingsSheet.h"
 #include "CenterPorts.h"
 #include "CenterSettings.h"
 #include "CenterTrace.h"
@@ -56,9 +58,16 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   const std::string& VersionText() const { return versionText_; }
   const std::array<KeyActionConfig, kKeyCount>& KeyConfigs() const { return configs_; }
   const std::array<DefaultKey, kKeyCount>& DefaultKeys() const { return keys_; }
+  HICON DefaultKeyIcon(int key) const { return pictures_[key].icon; }
   UINT RegisteredMessage(int which) const { return messages_[which]; }
   // A file dropped on key button controlId: a new extra application of the key.
   void AddDroppedApplication(const std::string& path, int controlId);
+  // The key poller's properties for the debug dialog instead of ZqPoll.dll's,
+  // and the printers for the settings dialog instead of the spooler's.
+  void UseDebugPoll(PollProperties* poll) { debugPoll_ = poll; }
+  void UsePrinters(PrinterList printers) { printers_ = std::move(printers); }
+  // The open debug dialog, null when there is none.
+  CDebugDlg* DebugDialog() const { return debug_ && debug_->IsOpen() ? debug_.get() : nullptr; }
 
  protected:
   bool OnInit() override;
@@ -91,7 +100,10 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void OnTrayNotify(LPARAM event);
   void OnTrayMenu();
   void OnSettings();
+  void RunSettings();
+  void TakeKeyConfigs(const WorkingKeyConfigs& work, const KeyIcons& icons);
   void OnLButtonDblClk();
+  void OpenDebugDialog();
   void OnDropFiles(HDROP drop);
   bool OnDrawItem(const DRAWITEMSTRUCT& item);
   bool OnRegisteredMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -157,4 +169,9 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   std::unique_ptr<ExtraOcrApp> extraOcr_;
   bool controlsEnabled_ = true;
   int forcedLayout_ = -1;
+  bool settingsOpen_ = false;
+  PollProperties* debugPoll_ = nullptr;
+  std::unique_ptr<PollProperties> ownDebugPoll_;
+  std::unique_ptr<CDebugDlg> debug_;
+  PrinterList printers_ = SpoolerPrinterList();
 };

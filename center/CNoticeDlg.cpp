@@ -9,6 +9,7 @@ bool CNoticeDlg::OnInit() {
 }
 
 bool CNoticeDlg::OnCommand(int id, int code, HWND control) {
-  if (id == IDOK) checked_ = IsDlgButtonChecked(Handle(), IDC_NOTICE_CHECK) == BST_CHECKED;
+  // OK and closing the window both keep the check box's state.
+  if (id == IDOK || id == IDCANCEL) checked_ = IsDlgButtonChecked(Handle(), IDC_NOTICE_CHECK) == BST_CHECKED;
   return Dialog::OnCommand(id, code, control);
 }

@@ -14,4 +14,5 @@ void CenterTrace::Line(const std::string& text) {
   if (lines_.size() == kKeptLines) lines_.erase(lines_.begin());
   lines_.push_back(text);
   if (!file_.empty()) std::ofstream(file_, std::ios::app | std::ios::binary) << text;
+  if (listener_) listener_(text);
 }

@@ -3,6 +3,7 @@
 // line is also appended there (how tests watch a running control center).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@ class CenterTrace {
   CenterTrace();
   void Line(const std::string& text);
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Where each line also goes (the debug dialog's event list); empty for none.
+  void SetListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
  private:
   static constexpr size_t kKeptLines = 200;
   std::string file_;
   std::vector<std::string> lines_;
+  std::function<void(const std::string&)> listener_;
 };

@@ -41,13 +41,6 @@ if(TARGET zqvscan_launch)
   endforeach()
 endif()
 
-# Process test: key actions of ZqCenter.exe driving the stand-in programs
-# (tools/standins, made later in the configuration).
-zq_add_gtest(center_actions_process_tests
-  SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
-  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
-add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
-
 # Pictures of the jobs' dialogs for the screenshot script.
 add_executable(center_job_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/JobScreens.cpp ZqCenter.rc)
 target_link_libraries(center_job_screens PRIVATE zqcenter zqwindowpicture)
@@ -78,3 +71,18 @@ if(TARGET zqvscan_launch)
     $<TARGET_FILE:center_netscape_standin> ${CMAKE_BINARY_DIR}/center-jobs-e2e)
   set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK vscan LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})
 endif()
+
+# The settings dialog (file-open dialog, the spooler's printers) and the
+# pictures of the settings pages and the debug dialog.
+target_link_libraries(zqcenter PUBLIC comdlg32 winspool)
+add_executable(center_page_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/CenterPageScreens.cpp ZqCenter.rc)
+target_link_libraries(center_page_screens PRIVATE zqcenter zqwindowpicture)
+add_dependencies(center_page_screens ZqCenter_art)
+target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
+
+# Process test: key actions of ZqCenter.exe driving the stand-in programs
+# (tools/standins, made later in the configuration).
+zq_add_gtest(center_actions_process_tests
+  SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
+  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
+add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)

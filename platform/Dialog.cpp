@@ -42,5 +42,7 @@ INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   LRESULT result = 0;
   if (!target->Dispatch(message, wParam, lParam, result)) return FALSE;
   SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
-  return message == WM_ERASEBKGND ? static_cast<INT_PTR>(result) : TRUE;
+  // These messages take the dialog procedure's own return value as their result.
+  const bool direct = message == WM_ERASEBKGND || message == WM_VKEYTOITEM || message == WM_CHARTOITEM;
+  return direct ? static_cast<INT_PTR>(result) : TRUE;
 }

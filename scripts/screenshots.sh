@@ -42,5 +42,14 @@ mkdir -p "$bmp"
 for picture in "$bmp"/*.bmp; do
   convert "$picture" "$out/$(basename "${picture%.bmp}").png"
 done
+# The control center's settings dialog (each page, both layouts) and its
+# debug dialog with the key zones and the event list.
+bmp=$root/build/$kind/screenshots/center_page_screens
+rm -rf "$bmp"
+mkdir -p "$bmp"
+(cd "$root/build/$kind/bin" && "$zq_wine_run" center_page_screens.exe "$(zq_winepath "$bmp")")
+for picture in "$bmp"/*.bmp; do
+  convert "$picture" "$out/center-$(basename "${picture%.bmp}").png"
+done
 echo "pictures in $out:"
 ls "$out"

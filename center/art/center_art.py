@@ -23,6 +23,13 @@ def state_picture(colour):
     return canvas
 
 
+def key_marker(colour):
+    """The debug dialog's marker above a key field: a downward arrow."""
+    canvas = dibart.Canvas(16, 10, (192, 192, 192))
+    canvas.fill_polygon([(2, 1), (14, 1), (8, 9)], colour)
+    return canvas
+
+
 def main():
     script = dibart.PictureScript(sys.argv[1])
     script.icon(128, round_icon((0, 85, 170), 'dot'), transparent=CLEAR)
@@ -30,6 +37,8 @@ def main():
     script.icon(175, round_icon((0, 170, 0), 'dot'), transparent=CLEAR)
     script.bitmap24(172, state_picture((0, 255, 0)))
     script.bitmap24(173, state_picture((255, 0, 0)))
+    script.bitmap24(177, key_marker((128, 128, 128)))
+    script.bitmap24(178, key_marker((255, 0, 0)))
     script.finish()
 
 

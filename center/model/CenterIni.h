@@ -28,6 +28,9 @@ inline constexpr char kTemp[] = "temp";  // + entry number
 inline constexpr char kMail[] = "Mail";
 inline constexpr char kMapi[] = "MAPI";
 
+// The settings dialog's page switch, which has no control of its own.
+inline constexpr char kShowKeyPage[] = "ShowKeyPage";
+
 inline constexpr int kEnablePollingDefault = 1;
 inline constexpr int kInvokeAppDefault = 1;
 inline constexpr int kNumOfVersionDigitDefault = 2;

@@ -42,6 +42,11 @@ class PollEventController {
   bool CanUseControls() const { return !busy_; }
   void Shutdown();
 
+  // The debug dialog's "Invoke Application": whether key presses run their
+  // default actions.
+  void SetInvokeApp(bool on) { keys_.invokeApp = on; }
+  bool InvokeApp() const { return keys_.invokeApp; }
+
   bool PollingOn() const { return pollingOn_; }
   bool PollingLocked() const { return locked_; }
   bool Busy() const { return busy_; }

@@ -82,7 +82,14 @@ TEST_F(ControlCenterProcess, AKeyPressedOnTheScannerReachesTheDispatcher) {
   GetWindowTextA(center, shown, sizeof shown);
   EXPECT_STREQ(shown, title);
   PostMessageA(center, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(center_, 30000), WAIT_OBJECT_0) << "the program ends on close";
+  // A warning still on the screen is answered first.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CancelOtherDialogs(center_);
+        return WaitForSingleObject(center_, 0) == WAIT_OBJECT_0;
+      },
+      30000))
+      << "the program ends on close";
   DWORD code = 1;
   GetExitCodeProcess(center_, &code);
   EXPECT_EQ(code, 0u);

@@ -18,6 +18,7 @@
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "MessagePump.h"
+#include "WindowTestKit.h"
 
 namespace {
 
@@ -78,28 +79,7 @@ struct RecordingPoll : PollPort {
   void Beep(int, int) override { calls.push_back("Beep"); }
 };
 
-std::filesystem::path Scratch() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  std::filesystem::path folder = std::filesystem::path(temp) / ("zqcenter" + std::to_string(GetCurrentProcessId()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    PumpPending();
-    Sleep(5);
-  }
-}
-
-COLORREF Probe(HWND hwnd, int x, int y) {
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  const HDC dc = GetDC(hwnd);
-  const COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(hwnd, dc);
-  return c;
-}
+std::filesystem::path Scratch() { return ScratchFolder("zqcenter"); }
 
 Box BoxOf(HWND dialog, int id) {
   RECT r{};
