@@ -24,7 +24,7 @@ class PortLock {
 
 // A scan, a preview or a data source's session between its areas.
 bool ScanCommandFlow::Busy() {
-  return previewRunning_ || !ports_.SessionIdle() || ports_.DataSourceSessionOpen();
+  return flags_.previewRunning || !ports_.SessionIdle() || ports_.DataSourceSessionOpen();
 }
 
 void ScanCommandFlow::Scan() {
@@ -45,7 +45,7 @@ void ScanCommandFlow::ScanStandAlone() {
     ports_.ShowMessage(kNoScannerText);
     return;
   }
-  stop_ = false;
+  flags_.stop = false;
   ports_.ShowProgressFace(true);
   ports_.SetScanningState(true, true);
   ports_.SetSessionIdle(false);
@@ -56,10 +56,10 @@ void ScanCommandFlow::ScanStandAlone() {
 }
 
 void ScanCommandFlow::ScanWithDataSource() {
-  const bool automatic = automatic_;
-  automatic_ = false;
+  const bool automatic = flags_.automatic;
+  flags_.automatic = false;
   if (!ports_.DialogActive() || Busy()) return;
-  stop_ = false;
+  flags_.stop = false;
   {
     PortLock lock(ports_);
     if (lock.Held()) {
@@ -80,8 +80,8 @@ void ScanCommandFlow::ScanWithDataSource() {
 }
 
 void ScanCommandFlow::Preview() {
-  const bool automatic = automatic_;
-  automatic_ = false;
+  const bool automatic = flags_.automatic;
+  flags_.automatic = false;
   if (Busy()) return;
   PortLock lock(ports_);
   if (!lock.Held() || !ports_.HasPreviewWindow()) return;
@@ -91,20 +91,20 @@ void ScanCommandFlow::Preview() {
     return;
   }
   if (!automatic && ports_.CarriageMoving()) return;
-  previewRunning_ = true;
-  stop_ = false;
+  flags_.previewRunning = true;
+  flags_.stop = false;
   ports_.FocusDialog();
   ports_.SetSessionIdle(false);
   ports_.SetScanningState(true, false);
   ports_.RunPreview();
   ports_.SetScanningState(false, false);
   ports_.SetSessionIdle(true);
-  previewRunning_ = false;
+  flags_.previewRunning = false;
 }
 
 void ScanCommandFlow::Stop() {
-  if (stop_ || ports_.SessionIdle()) return;
-  stop_ = true;
+  if (flags_.stop || ports_.SessionIdle()) return;
+  flags_.stop = true;
 }
 
 void ScanCommandFlow::ConnectButton() {

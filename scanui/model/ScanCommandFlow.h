@@ -40,12 +40,20 @@ class ScanCommandPorts {
   virtual void SetWaitCursor(bool wait) = 0;
 };
 
+// The flags of the commands; they outlive the dialog window, since the scan
+// session reads the stop flag whether or not the window exists.
+struct ScanCommandFlags {
+  bool stop = false;
+  bool automatic = false;
+  bool previewRunning = false;
+};
+
 class ScanCommandFlow {
  public:
   static constexpr int kNoScannerText = 2202;
   static constexpr int kPortBusyText = 2201;
 
-  explicit ScanCommandFlow(ScanCommandPorts& ports) : ports_(ports) {}
+  ScanCommandFlow(ScanCommandPorts& ports, ScanCommandFlags& flags) : ports_(ports), flags_(flags) {}
 
   void Scan();
   void Preview();
@@ -53,11 +61,11 @@ class ScanCommandFlow {
   void Stop();
   void ConnectButton();
 
-  bool StopRequested() const { return stop_; }
-  void ClearStop() { stop_ = false; }
-  bool PreviewRunning() const { return previewRunning_; }
-  bool Automatic() const { return automatic_; }
-  void SetAutomatic(bool on) { automatic_ = on; }
+  bool StopRequested() const { return flags_.stop; }
+  void ClearStop() { flags_.stop = false; }
+  bool PreviewRunning() const { return flags_.previewRunning; }
+  bool Automatic() const { return flags_.automatic; }
+  void SetAutomatic(bool on) { flags_.automatic = on; }
 
  private:
   void ScanStandAlone();
@@ -65,7 +73,5 @@ class ScanCommandFlow {
   bool Busy();
 
   ScanCommandPorts& ports_;
-  bool stop_ = false;
-  bool automatic_ = false;
-  bool previewRunning_ = false;
+  ScanCommandFlags& flags_;
 };

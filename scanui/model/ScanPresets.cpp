@@ -44,10 +44,15 @@ ScanRequest ApplyPreset(unsigned command, const ScanRequest& area, const ScanReq
       preset.ToneD[k] = oemGamma;
     }
   }
-  preset.Param.AreaSeq = area.Param.AreaSeq;
-  preset.Param.Left = area.Param.Left;
-  preset.Param.Top = area.Param.Top;
-  preset.Param.Right = area.Param.Right;
-  preset.Param.Bottom = area.Param.Bottom;
-  return preset;
+  return KeepAreaPlace(preset, area);
+}
+
+ScanRequest KeepAreaPlace(const ScanRequest& request, const ScanRequest& area) {
+  ScanRequest placed = request;
+  placed.Param.AreaSeq = area.Param.AreaSeq;
+  placed.Param.Left = area.Param.Left;
+  placed.Param.Top = area.Param.Top;
+  placed.Param.Right = area.Param.Right;
+  placed.Param.Bottom = area.Param.Bottom;
+  return placed;
 }

@@ -12,6 +12,9 @@ constexpr unsigned kPresetA = 2010, kPresetB = 2011, kPresetC = 2012;
 // any other id.
 ScanRequest PresetRequest(unsigned command);
 
+// The request with the area's own sequence number and window.
+ScanRequest KeepAreaPlace(const ScanRequest& request, const ScanRequest& area);
+
 // The preset over the area's request: the driver's default exposure and the
 // edition's gamma when a default request was had, the area's own sequence
 // number and window.

@@ -70,7 +70,8 @@ class FakePorts : public ScanCommandPorts {
 
 struct Fixture {
   FakePorts ports;
-  ScanCommandFlow flow{ports};
+  ScanCommandFlags flags;
+  ScanCommandFlow flow{ports, flags};
   Fixture() { ports.flow = &flow; }
 };
 
