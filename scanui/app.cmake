@@ -13,3 +13,13 @@ zq_add_scanui_resources(zqui32)
 add_test(NAME scanui_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/check-exports.sh
   ${CMAKE_OBJDUMP} $<TARGET_FILE:zqui32> ${CMAKE_CURRENT_SOURCE_DIR}/tests/exports.txt)
 set_tests_properties(scanui_exports PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
+
+# Process test: a program that loads zqui32.dll scans through its exports
+# against the virtual scanner.
+if(TARGET zqvscan_launch)
+  zq_add_gtest(scanui_process_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/UiScanProcessTest.cpp
+    LIBS zqui32 ZqDrv32 zqoem32 ZqStr32 zqvscan_launch LOCKS vscan)
+  target_include_directories(scanui_process_tests PRIVATE
+    $<TARGET_PROPERTY:zqdriver_obj,INTERFACE_INCLUDE_DIRECTORIES>)
+  add_dependencies(scanui_process_tests Duma Duma32 VirtualScanner)
+endif()

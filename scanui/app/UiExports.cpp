@@ -5,6 +5,7 @@
 
 #include "BmpRecords.h"
 #include "CScanUiApp.h"
+#include "zqui32.h"
 #include "ScanRecords.h"
 #include "ScanUiIni.h"
 

@@ -52,7 +52,7 @@ class UiDriver {
   int GetDefaultRequest(ScanRequest* request, int16_t oemGamma) {
     const int result = SS_GetDefaultScanStruct(request);
     if (result)
-      for (int16_t& d : request->ToneD) d = oemGamma;
+      for (int set = 0; set < 4; ++set) request->ToneD[set] = oemGamma;
     return result;
   }
 };
