@@ -28,18 +28,15 @@ struct Script {
   int failures = 0;
 };
 
+BOOL CALLBACK TakeDialog(HWND hwnd, LPARAM out) {
+  if (!IsWindowVisible(hwnd) || !GetDlgItem(hwnd, kClose)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
 HWND FindDialog(DWORD thread) {
   HWND found = nullptr;
-  EnumThreadWindows(
-      thread,
-      [](HWND hwnd, LPARAM out) {
-        if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, kClose)) {
-          *reinterpret_cast<HWND*>(out) = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, TakeDialog, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 

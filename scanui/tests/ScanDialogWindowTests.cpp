@@ -39,6 +39,11 @@ class DialogDriver : public FakeDriver {
   }
 };
 
+void CALLBACK CloseActiveWindow(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  PostMessageA(GetActiveWindow(), WM_COMMAND, 2062, 0);
+}
+
 std::string TempPath(const char* name) {
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
@@ -219,10 +224,7 @@ TEST_F(ScanDialogTest, CloseAsksTheDataSourceOrEndsTheStandAloneDialog) {
   dialog.reset();
   standAlone = true;
   dialog = std::make_unique<CScanDlg>(true, services, data);
-  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageA(GetActiveWindow(), WM_COMMAND, 2062, 0);
-  });
+  SetTimer(nullptr, 0, 300, CloseActiveWindow);
   dialog->RunModal();
   EXPECT_EQ(notices.size(), 1u);
   EXPECT_FALSE(IsWindow(dialog->Handle()));
