@@ -25,7 +25,6 @@ class CScanUiApp : public Application {
 
   bool InitInstance() override;
   int ExitInstance() override;
-  BOOL PreTranslateMessage(MSG*) { return FALSE; }
 
   // The standard layout, or the skin library (or one loaded before) with all
   // five entry points; a failure says so and switches the standard layout on
