@@ -474,7 +474,9 @@ void CScanDlg::SetSessionIdle(bool idle) {
   if (services_.session) services_.session->sessionIdle = idle ? 1 : 0;
 }
 
-bool CScanDlg::DataSourceSessionOpen() { return services_.session && services_.session->portToken != 0; }
+bool CScanDlg::DataSourceSessionOpen() {
+  return services_.session && (services_.session->sessionOpen || services_.session->portToken != 0);
+}
 
 bool CScanDlg::NotifyDataSource() {
   return services_.notifyDataSource && services_.notifyDataSource("TU_PrepareXfer");

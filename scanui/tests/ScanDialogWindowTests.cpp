@@ -8,6 +8,7 @@
 #include "CProgressBarWnd.h"
 #include "CScanDlg.h"
 #include "CScanProgressWnd.h"
+#include "DataSourceNotice.h"
 #include "MessagePump.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
@@ -214,6 +215,30 @@ TEST_F(ScanDialogTest, ScanReturnsToIdleWhenTheDataSourceIsMissing) {
   driver.moving = true;
   Command(2030);
   EXPECT_EQ(notices.size(), 1u) << "a moving carriage";
+}
+
+TEST_F(ScanDialogTest, PreviewRefusedWhileADataSourceSessionIsOpen) {
+  Open();
+  const int takes = driver.lockTakes;
+  session.sessionOpen = 1;  // between two areas: idle, the port given back
+  Command(2031);
+  EXPECT_EQ(driver.lockTakes, takes);
+  session.sessionOpen = 0;
+  Command(2031);
+  EXPECT_EQ(driver.lockTakes, takes + 1);
+  EXPECT_EQ(session.sessionIdle, 1);
+}
+
+TEST_F(ScanDialogTest, OnlyADataSourceModuleIsNotified) {
+  const HMODULE library = LoadLibraryA("ZqRes32g.dll");
+  ASSERT_NE(library, nullptr);
+  char path[MAX_PATH];
+  GetModuleFileNameA(library, path, MAX_PATH);
+  std::string folder(path);
+  folder = folder.substr(0, folder.find_last_of('\\') + 1);
+  EXPECT_FALSE(NotifyDataSource(folder, "RES_FreeAllBmpRes")) << "a .dll is no data source";
+  EXPECT_FALSE(NotifyDataSource(folder, "TU_PrepareXfer"));
+  FreeLibrary(library);
 }
 
 TEST_F(ScanDialogTest, CloseAsksTheDataSourceOrEndsTheStandAloneDialog) {
