@@ -285,6 +285,32 @@ TEST_F(ScanDialogTest, ResolutionItemsAndPresets) {
   EXPECT_EQ(data.quality, 0);
 }
 
+TEST_F(ScanDialogTest, PresetFlagPutsPresetBOnEveryArea) {
+  ini.WriteInt("scan_rect", "RectCount", 2);
+  ini.WriteString("scan_rect", "ScanParam0", "1,1,1,0,1,150,25,25,25,25,0,2,128,1,0,0,200,100");
+  ini.WriteString("scan_rect", "ScanParam1", "1,1,1,0,0,600,25,25,25,25,0,2,128,2,100,100,300,400");
+  ini.WriteInt("scan_rect", "RectXOffset1", 60);
+  ini.WriteInt("scan_rect", "RectWidth1", 40);
+  std::vector<ScanRequest> before;
+  Open();
+  for (const auto& area : dialog->PreviewWindow()->Model().Areas()) before.push_back(area->request);
+  dialog.reset();
+  dialog = std::make_unique<CScanDlg>(true, services, data);
+  ASSERT_TRUE(dialog->CreateUI(parent.Handle(), true));
+  const auto& areas = dialog->PreviewWindow()->Model().Areas();
+  ASSERT_EQ(areas.size(), 2u);
+  for (size_t n = 0; n < areas.size(); ++n) {
+    const ScanParamBlock& param = areas[n]->request.Param;
+    EXPECT_EQ(param.ScanMode, kScanLineArt) << n;
+    EXPECT_EQ(param.Resolution, 300) << n;
+    EXPECT_EQ(param.AreaSeq, before[n].Param.AreaSeq) << n;
+    EXPECT_EQ(param.Left, before[n].Param.Left) << n;
+    EXPECT_EQ(param.Right, before[n].Param.Right) << n;
+    EXPECT_EQ(param.Bottom, before[n].Param.Bottom) << n;
+  }
+  EXPECT_NE(areas[0]->request.Param.Right, areas[1]->request.Param.Right);
+}
+
 TEST_F(ScanDialogTest, SavedSettingsMenuListsThemAfterTheSecondSeparator) {
   SavedSettingList saved;
   saved.Save("A", {PresetRequest(2010)}, [] { return true; });
