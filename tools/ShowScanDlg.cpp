@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kScan = 2030, kPreview = 2031, kClose = 2062, kPreviewWindow = 4000, kProgressWindow = 1047;
+constexpr int kScan = 2030, kPreview = 2031, kStop = 2033, kClose = 2062, kPreviewWindow = 4000, kProgressWindow = 1047;
 constexpr int kMenus[] = {2004, 2020, 2050, 2056, 2013};
 
 struct Script {
@@ -40,10 +40,29 @@ HWND FindDialog(DWORD thread) {
   return found;
 }
 
+// A message box of the dialog's thread (a dialog window with an OK button,
+// the system's or the interface's own): its text is printed and it is
+// answered, so that no script waits on one; each counts as a failure.
+BOOL CALLBACK AnswerMessageBox(HWND hwnd, LPARAM failures) {
+  char type[16] = {};
+  GetClassNameA(hwnd, type, sizeof type);
+  if (!IsWindowVisible(hwnd) || std::strcmp(type, "#32770") != 0 || !GetDlgItem(hwnd, IDOK)) return TRUE;
+  char text[512] = {};
+  GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
+  std::printf("message: %s\n", text);
+  PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+  ++*reinterpret_cast<int*>(failures);
+  return TRUE;
+}
+
+DWORD g_dialogThread = 0;
+int g_messages = 0;
+
 template <class Condition>
 bool WaitFor(Condition done, DWORD milliseconds) {
   const DWORD start = GetTickCount();
   while (!done()) {
+    if (g_dialogThread) EnumThreadWindows(g_dialogThread, AnswerMessageBox, reinterpret_cast<LPARAM>(&g_messages));
     if (GetTickCount() - start > milliseconds) return false;
     Sleep(20);
   }
@@ -107,7 +126,8 @@ DWORD WINAPI Drive(void* argument) {
       const std::string scanning = script.folder + "\\dialog-" + script.look + "-scanning.bmp";
       const std::string taking = scanning + ".new";
       while (GetDlgItem(dialog, kProgressWindow)) {
-        if (SaveWindowPicture(dialog, taking) && GetDlgItem(dialog, kProgressWindow))
+        if (SaveWindowPicture(dialog, taking) && GetDlgItem(dialog, kProgressWindow) &&
+            IsWindowVisible(GetDlgItem(dialog, kStop)))
           MoveFileExA(taking.c_str(), scanning.c_str(), MOVEFILE_REPLACE_EXISTING);
         Sleep(50);
       }
@@ -118,6 +138,7 @@ DWORD WINAPI Drive(void* argument) {
     std::printf("scan: done\n");
   }
   PostMessageA(dialog, WM_COMMAND, kClose, 0);
+  script.failures += g_messages;
   return 0;
 }
 
@@ -165,7 +186,7 @@ int main(int argc, char** argv) {
   }
   HANDLE driver = nullptr;
   if (!script.folder.empty()) {
-    script.dialogThread = GetCurrentThreadId();
+    script.dialogThread = g_dialogThread = GetCurrentThreadId();
     driver = CreateThread(nullptr, 0, Drive, &script, 0, nullptr);
   }
   show();

@@ -48,6 +48,8 @@ RectHeight1=98
 [user_define]
 Total=0
 INI
+# No preview kept from an earlier opening: the preview must come from the scan.
+rm -f "$bin/prevcache.bmp"
 win() { winepath -w "$1"; }
 "$wine_run" "$program" --page "$(win "$page")" --script "$(win "$work/shots")" | tee run.log
 grep -q "scan: done" run.log || { echo "the scan did not finish"; exit 1; }
