@@ -155,6 +155,25 @@ std::string ProgramFolder() {
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+// The edition's layout switch in zqoem.ini for this run only, put back after.
+class LookSwitch {
+ public:
+  LookSwitch(std::string oemIni, bool skinned) : oemIni_(std::move(oemIni)) {
+    had_ = GetPrivateProfileStringA(kSection, kKey, "\x01", previous_, sizeof previous_, oemIni_.c_str()) > 0 &&
+           previous_[0] != '\x01';
+    WritePrivateProfileStringA(kSection, kKey, skinned ? "0" : "1", oemIni_.c_str());
+  }
+  ~LookSwitch() { WritePrivateProfileStringA(kSection, kKey, had_ ? previous_ : nullptr, oemIni_.c_str()); }
+  LookSwitch(const LookSwitch&) = delete;
+  LookSwitch& operator=(const LookSwitch&) = delete;
+
+ private:
+  static constexpr char kSection[] = "OEM Setting", kKey[] = "Standard UI";
+  std::string oemIni_;
+  char previous_[16] = {};
+  bool had_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,8 +182,7 @@ int main(int argc, char** argv) {
   script.folder = Argument(argc, argv, "--script");
   script.look = Argument(argc, argv, "--look");
   if (script.look.empty()) script.look = "standard";
-  WritePrivateProfileStringA("OEM Setting", "Standard UI", script.look == "skinned" ? "0" : "1",
-                             (ProgramFolder() + "zqoem.ini").c_str());
+  const LookSwitch look(ProgramFolder() + "zqoem.ini", script.look == "skinned");
   VirtualScannerProcess scanner;
   if (!page.empty()) {
     VirtualScannerProcess::Options options;
