@@ -3,8 +3,8 @@
 //   page the virtual scanner is plugged in with that page on its glass. The
 //   look is written to zqoem.ini beside the library before it is loaded.
 //   With a script folder a second thread works the dialog as a user would:
-//   it pictures the dialog, opens each popup menu, previews, scans every
-//   area into scanbmp<n>.bmp in the current folder (pictured while the
+//   it pictures the dialog, opens each popup menu, previews, marks one more
+//   scan area, scans every area into scanbmp<n>.bmp in the current folder (pictured while the
 //   progress window shows), and closes the dialog; the pictures go into the
 //   folder as BMP files, and what it saw is printed.
 #include <windows.h>
@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kScan = 2030, kPreview = 2031, kStop = 2033, kClose = 2062, kPreviewWindow = 4000, kProgressWindow = 1047;
+constexpr int kScan = 2030, kPreview = 2031, kStop = 2033, kClose = 2062, kNewArea = 2051,
+              kPreviewWindow = 4000, kProgressWindow = 1047;
 constexpr int kMenus[] = {2004, 2020, 2050, 2056, 2013};
 
 struct Script {
@@ -118,6 +119,8 @@ DWORD WINAPI Drive(void* argument) {
     int total = 0;
     const int filled = NonWhitePixels(preview, total);
     std::printf("preview: %d of %d probes not white\n", filled, total);
+    // A second scan area, marked with the toolbar's new-area button.
+    SendMessageA(dialog, WM_COMMAND, kNewArea, 0);
     Shoot(script, dialog, "dialog-" + script.look + "-preview");
     PostMessageA(dialog, WM_COMMAND, kScan, 0);
     // The progress picture grows while the scan files are replayed: the last

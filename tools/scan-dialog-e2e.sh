@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # scan-dialog-e2e.sh WINE-RUN ShowScanDlg.exe WORK-FOLDER: the stand-alone scan
-# dialog with the virtual scanner plugged in and a page on its glass. Two
-# scan areas are set up in scanui.ini; the dialog previews (the preview
-# window fills from the page), scans both areas into scanbmp0.bmp and
-# scanbmp1.bmp (each compared with the page inside the area's window, read
-# back from scanui.ini after the dialog closed) and closes.
+# dialog with the virtual scanner plugged in and a page on its glass. One
+# scan area is set up in scanui.ini; the dialog previews (the preview window
+# fills from the page), a second area is marked with the new-area button, both
+# are scanned into scanbmp0.bmp and scanbmp1.bmp (each compared with the page
+# inside the area's window, read back from scanui.ini after the dialog
+# closed) and the dialog closes.
 set -euo pipefail
 wine_run=$1 program=$2 work=$3
 bin=$(dirname "$program")
@@ -21,8 +22,8 @@ ini=$bin/scanui.ini
 cp -f "$ini" "$work/scanui.ini.saved" 2>/dev/null || true
 restore() { if [ -f "$work/scanui.ini.saved" ]; then cp -f "$work/scanui.ini.saved" "$ini"; else rm -f "$ini"; fi; }
 trap restore EXIT
-# Two colour areas at 100 dpi; their pixel numbers are those of a 220-pixel
-# wide preview, the windows in hundredths of an inch.
+# A colour area at 100 dpi: its window in hundredths of an inch, its place in
+# preview pixels.
 cat >"$ini" <<INI
 [main_control]
 AutoEdge=0
@@ -32,7 +33,7 @@ ScanQuality=0
 [control_center]
 UIAct=-1
 [scan_rect]
-RectCount=2
+RectCount=1
 ActiveRect=0
 RectZoom=1
 ScanParam0=1,1,1,0,0,100,25,25,25,25,0,2,128,0,100,100,400,300
@@ -40,11 +41,6 @@ RectXOffset0=24
 RectYOffset0=24
 RectWidth0=73
 RectHeight0=49
-ScanParam1=1,1,1,0,0,100,25,25,25,25,0,2,128,0,400,500,700,900
-RectXOffset1=97
-RectYOffset1=122
-RectWidth1=73
-RectHeight1=98
 [user_define]
 Total=0
 INI
