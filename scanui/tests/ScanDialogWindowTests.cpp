@@ -157,17 +157,22 @@ TEST_F(ScanDialogTest, NotConnectedShowsConnectAndBlinksOnce) {
 }
 
 TEST_F(ScanDialogTest, ControlCenterActions) {
+  // Preview and Scan each take the port lock once; Scan asks the data source.
   const struct {
     int action;
-    int notices, connects;
-  } cases[] = {{-1, 0, 0}, {2, 1, 0}, {5, 0, 0}};
+    size_t notices;
+    int lockTakes;
+    DWORD runMs;
+  } cases[] = {{-1, 0, 0, 2400}, {0, 0, 1, 2400}, {1, 1, 2, 5800}, {2, 1, 1, 2400}, {5, 0, 0, 2400}};
   for (const auto& c : cases) {
     ini.WriteInt("control_center", "UIAct", c.action);
     session.sessionIdle = 1;
     notices.clear();
     Open();
-    Run(2400);
-    EXPECT_EQ(static_cast<int>(notices.size()), c.notices) << c.action;
+    const int takes = driver.lockTakes;
+    Run(c.runMs);
+    EXPECT_EQ(notices.size(), c.notices) << c.action;
+    EXPECT_EQ(driver.lockTakes - takes, c.lockTakes) << c.action;
     EXPECT_EQ(ini.GetInt("control_center", "UIAct", 99), -1) << c.action;
     dialog.reset();
   }
