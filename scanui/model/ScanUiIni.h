@@ -51,6 +51,11 @@ inline constexpr char kRectXOffset[] = "RectXOffset";  // + n, default 20
 inline constexpr char kRectYOffset[] = "RectYOffset";  // + n, default 20
 inline constexpr char kScanParam[] = "ScanParam";      // + n
 inline constexpr char kScanPost[] = "ScanPost";        // + n
+inline constexpr int kRectCountDefault = 1;
+inline constexpr int kActiveRectDefault = 0;
+inline constexpr int kRectZoomDefault = 1, kRectZoomMax = 8;
+inline constexpr int kRectWidthDefault = 100, kRectHeightDefault = 100;
+inline constexpr int kRectXOffsetDefault = 20, kRectYOffsetDefault = 20;
 
 // Section advance_setting.
 inline constexpr char kAdvanceSetting[] = "advance_setting";
