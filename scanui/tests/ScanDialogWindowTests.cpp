@@ -45,6 +45,21 @@ void CALLBACK CloseActiveWindow(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageA(GetActiveWindow(), WM_COMMAND, 2062, 0);
 }
 
+// The dialog's owner, never shown: hiding a shown top-level window costs
+// Wine about two seconds without a window manager.
+class HiddenOwner {
+ public:
+  HiddenOwner()
+      : hwnd_(CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
+  ~HiddenOwner() { DestroyWindow(hwnd_); }
+  HiddenOwner(const HiddenOwner&) = delete;
+  HiddenOwner& operator=(const HiddenOwner&) = delete;
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
 std::string TempPath(const char* name) {
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
@@ -110,7 +125,7 @@ class ScanDialogTest : public testing::Test {
   ScanDialogData data;
   bool standAlone = false, dataSourceFound = true;
   std::vector<std::string> notices, told;
-  TestParent parent;
+  HiddenOwner parent;
   std::unique_ptr<CScanDlg> dialog;
 };
 
