@@ -88,6 +88,20 @@ int NonWhitePixels(HWND hwnd, int& total) {
   return count;
 }
 
+// Pictures the dialog again and again while the work runs and keeps the last
+// picture taken with the work still running.
+template <class Running>
+void KeepLastPicture(Script& script, HWND dialog, const std::string& state, Running running) {
+  const std::string picture = script.folder + "\\dialog-" + script.look + "-" + state + ".bmp";
+  const std::string taking = picture + ".new";
+  while (running()) {
+    if (SaveWindowPicture(dialog, taking) && running())
+      MoveFileExA(taking.c_str(), picture.c_str(), MOVEFILE_REPLACE_EXISTING);
+    Sleep(20);
+  }
+  DeleteFileA(taking.c_str());
+}
+
 DWORD WINAPI Drive(void* argument) {
   Script& script = *static_cast<Script*>(argument);
   HWND dialog = nullptr;
@@ -112,8 +126,7 @@ DWORD WINAPI Drive(void* argument) {
     const HWND preview = GetDlgItem(dialog, kPreviewWindow);
     PostMessageA(dialog, WM_COMMAND, kPreview, 0);
     WaitFor([&] { return !IsWindowEnabled(GetDlgItem(dialog, kPreview)); }, 5000);
-    Sleep(1500);
-    Shoot(script, dialog, "dialog-" + script.look + "-previewing");
+    KeepLastPicture(script, dialog, "previewing", [&] { return !IsWindowEnabled(GetDlgItem(dialog, kPreview)); });
     if (!WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog, kPreview)); }, 300000)) ++script.failures;
     Sleep(500);
     int total = 0;
@@ -123,19 +136,8 @@ DWORD WINAPI Drive(void* argument) {
     SendMessageA(dialog, WM_COMMAND, kNewArea, 0);
     Shoot(script, dialog, "dialog-" + script.look + "-preview");
     PostMessageA(dialog, WM_COMMAND, kScan, 0);
-    // The progress picture grows while the scan files are replayed: the last
-    // picture taken while the progress window shows is kept.
-    if (WaitFor([&] { return GetDlgItem(dialog, kProgressWindow) != nullptr; }, 20000)) {
-      const std::string scanning = script.folder + "\\dialog-" + script.look + "-scanning.bmp";
-      const std::string taking = scanning + ".new";
-      while (GetDlgItem(dialog, kProgressWindow)) {
-        if (SaveWindowPicture(dialog, taking) && GetDlgItem(dialog, kProgressWindow) &&
-            IsWindowVisible(GetDlgItem(dialog, kStop)))
-          MoveFileExA(taking.c_str(), scanning.c_str(), MOVEFILE_REPLACE_EXISTING);
-        Sleep(50);
-      }
-      DeleteFileA(taking.c_str());
-    }
+    const auto scanning = [&] { return GetDlgItem(dialog, kProgressWindow) && IsWindowVisible(GetDlgItem(dialog, kStop)); };
+    if (WaitFor(scanning, 20000)) KeepLastPicture(script, dialog, "scanning", scanning);
     if (!WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog, kScan)) && !GetDlgItem(dialog, kProgressWindow); }, 600000))
       ++script.failures;
     std::printf("scan: done\n");
