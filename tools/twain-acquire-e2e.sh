@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# twain-acquire-e2e.sh WINE_RUN TWAINACQUIRE WORKDIR testui|scanner
+# TwainAcquire takes images through Wine's source manager from ZqTW32.ds,
+# installed as the prefix's sane.ds with its libraries beside it, without the
+# source's dialog, by the native, memory and file transfers in colour, gray
+# and black and white. Road testui: the tests' own scan user interface
+# library, whose image is known byte by byte, stands in for zqui32.dll; every
+# pixel must be as it made it. Road scanner: zqui32.dll scans the page on
+# the virtual scanner's glass, and the image must match the page.
+set -euo pipefail
+run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") road=$4
+bin=$(dirname "$tool") here=$(dirname "$(realpath "$0")")
+mkdir -p "$work"
+cd "$work"
+rm -f ./*.bmp
+
+# The edition's version, as zqoem.ini beside the OEM library gives it.
+mkdir -p oem
+printf '[version]\r\nver=V2.10\r\n' >oem/zqoem.ini
+folders=("$bin" oem)
+[ "$road" = testui ] && folders+=("$bin/twain_fakeui")
+WINEPATH=$(bash "$here/install-twain-source.sh" "$run" "${folders[@]}")
+export WINEPATH
+# The application runs from a folder of its own (with the virtual scanner's
+# server, which it starts), so every library comes from the source's folder.
+mkdir -p app
+cp "$tool" "$bin/VirtualScanner.exe" app/
+tool=$work/app/$(basename "$tool")
+
+failed=0 passed=0
+check() {  # name ok
+  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
+}
+acquire() {  # log arguments...
+  local log=$1
+  shift
+  "$run" "$tool" "$@" >"$log" 2>&1
+}
+
+# The source manager lists our source: the OEM product name, of Torvane,
+# version 2.10.
+if acquire list.log --list; then
+  source_name=$(sed -n 's/^source "\(.*\)" of Torvane .*, version 2\.10\r*$/\1/p' list.log | head -1)
+else
+  source_name=
+fi
+check "the manager lists the source ($(tr '\r\n' '  ' <list.log))" "$([ -n "$source_name" ] && echo 1 || echo 0)"
+[ -n "$source_name" ] || { echo "$passed passed, $failed failed"; exit 1; }
+echo "source: $source_name"
+
+# Road testui: line y (top-down) of the test library's 50 x 30 image holds
+# the byte 7 y + 1 in every place; 1-bit pixels are its bits, high bit first
+# (0 black, 1 white).
+testui_differences() {  # out.bmp pixel
+  convert "$1" -depth 8 rgb:- | od -An -tu1 -v | awk -v w=50 -v bw="$([ "$2" = bw ] && echo 1 || echo 0)" '
+    { for (i = 1; i <= NF; i++) { p = int(n / 3); x = p % w; y = int(p / w); b = (7 * y + 1) % 256
+        want = bw ? (int(b / 2 ^ (7 - x % 8)) % 2) * 255 : b
+        bad += ($i != want); n++ } }
+    END { print (n == 50 * 30 * 3) ? bad : "size " n / 3 }'
+}
+
+# Road scanner: the page of the driver's end-to-end check (2 x 1.5 inches of
+# smooth colour) at 150 dpi, compared as there: the page point-sampled to
+# the scanner's kept pixels and lines, scaled by the calibration's white
+# targets, the columns left of the calibrated strip left out.
+dpi=150 width_in=2 height_in=1.5
+if [ "$road" = scanner ]; then
+  model_ini=$bin/ZQScan6000.ini
+  convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
+    BMP3:page.bmp
+  read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
+  strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
+  kept() {  # optical units: those the scanner keeps at 600 / dpi
+    awk -v n="$1" -v d="$dpi" 'BEGIN { r = 600 / d; c = 0
+      for (p = r - 1; int(p + 0.5) <= n - 1; p += r) c++
+      print c }'
+  }
+  w=$(kept $((600 * 2))) h=$(kept 900)
+  first=$(( (strip_left * dpi + 599) / 600 ))
+  convert page.bmp -sample "${w}x${h}!" \
+    -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
+    -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
+    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel \
+    -crop "+$first+0" +repage ref-rgb.png
+  convert ref-rgb.png -grayscale Rec601Luma ref-gray.png
+  convert ref-gray.png -threshold 50% ref-bw.png
+fi
+# Thresholds as the driver's check measured them for raw scans: colour and
+# gray 40 dB; line art at most 1 % of the pixels on the other side.
+scanner_match() {  # out.bmp pixel: "value ok"
+  local w8=$w
+  [ "$2" = bw ] && w8=$((w - w % 8))
+  local size
+  size=$(identify -format '%w %h' "$1" 2>/dev/null || echo unreadable)
+  [ "$size" = "$w8 $h" ] || { echo "size:$size/$w8x$h 0"; return; }
+  convert "$1" -crop "+$first+0" +repage out.png
+  case $2 in
+    rgb) cp ref-rgb.png ref.png ;;
+    gray) cp ref-gray.png ref.png; convert out.png -colorspace Gray out.png ;;
+    bw) convert ref-bw.png -crop "$((w8 - first))x$h+0+0" +repage ref.png ;;
+  esac
+  if [ "$2" = bw ]; then
+    local differ
+    differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
+    [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((w * h))
+    awk -v d="$differ" -v n=$(((w8 - first) * h)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, v <= 0.01}'
+  else
+    compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
+      awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, v >= 40}' || true
+  fi
+}
+
+scan_args=()
+[ "$road" = scanner ] && scan_args=(--page page.bmp --dpi "$dpi" --frame "0,0,$width_in,$height_in")
+for transfer in native memory file; do
+  for pixel in rgb gray bw; do
+    name="$transfer transfer, $pixel"
+    out=$transfer-$pixel
+    if ! acquire "$out.log" --source "$source_name" --transfer "$transfer" --pixel "$pixel" --out "$out" \
+      "${scan_args[@]}"; then
+      check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
+      continue
+    fi
+    if [ ! -f "$out-1.bmp" ] || [ -f "$out-2.bmp" ]; then
+      check "$name: one image ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    if [ "$road" = testui ]; then
+      bad=$(testui_differences "$out-1.bmp" "$pixel")
+      echo "$name: $bad pixels differ"
+      check "$name: $bad pixels differ" "$([ "$bad" = 0 ] && echo 1 || echo 0)"
+    else
+      read -r value ok < <(scanner_match "$out-1.bmp" "$pixel")
+      echo "$name: $value"
+      check "$name: match $value" "$ok"
+    fi
+  done
+done
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]
