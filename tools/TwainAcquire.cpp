@@ -100,22 +100,23 @@ bool Configure(TwainClient& client, const Options& o) {
          (!o.hasFrame || client.SetLayout(o.frame[0], o.frame[1], o.frame[2], o.frame[3]));
 }
 
+struct DialogSearch {
+  HWND parent;
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK TakeDialogWith(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  if (hwnd == search->parent || !IsWindowVisible(hwnd) || !GetDlgItem(hwnd, search->id)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
 // A shown window of this thread other than `parent` with a control `id`.
 HWND FindDialogWith(HWND parent, int id) {
-  struct Search {
-    HWND parent;
-    int id;
-    HWND found;
-  } search{parent, id, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (hwnd == s->parent || !IsWindowVisible(hwnd) || !GetDlgItem(hwnd, s->id)) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  DialogSearch search{parent, id, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), TakeDialogWith, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
