@@ -35,3 +35,6 @@ zq_add_scanui_resources(scanui_tests)
 add_executable(scanui_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/ScanUiScreens.cpp)
 target_link_libraries(scanui_screens PRIVATE zqscanui zqwindowpicture)
 zq_add_scanui_resources(scanui_screens)
+
+# The library zqui32.dll itself.
+include(${CMAKE_CURRENT_SOURCE_DIR}/app.cmake)

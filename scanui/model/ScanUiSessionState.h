@@ -1,0 +1,22 @@
+// The per-process state that lives between the scan user-interface
+// functions (ScanSessionState); the scan dialog's commands read it too.
+#pragma once
+
+#include <cstdint>
+
+#include "BmpRecords.h"
+#include "ScanRecords.h"
+#include "UiDriver.h"
+
+struct ScanSessionState {
+  PortToken portToken = 0;                     // the scanner port lock held for the running scan
+  int uiShown = 0;                             // the last successful UI_ScanInit ran with the dialog shown
+  ScanRequest* activeAreaRequest = nullptr;    // the scan area's request of the running scan
+  BmpInfoHeader* outputHeader = nullptr;       // the caller's header, filled by the scan set-up
+  int32_t* lineBytes = nullptr;                // the caller's bytes per output line
+  int linesDone = 0;                           // lines delivered since the scan set-up
+  int minimumTimeOn = 0;                       // the 35-second minimum scan time applies
+  uint32_t startTick = 0;                      // when the first block was asked for
+  int timing = 0;                              // startTick is valid
+  int sessionIdle = 1;                         // no scan running
+};
