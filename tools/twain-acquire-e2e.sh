@@ -14,9 +14,10 @@ mkdir -p "$work"
 cd "$work"
 rm -f ./*.bmp
 
-# The edition's version, as zqoem.ini beside the OEM library gives it.
+# The edition's version, as zqoem.ini beside the OEM library gives it, added
+# to the output folder's settings.
 mkdir -p oem
-printf '[version]\r\nver=V2.10\r\n' >oem/zqoem.ini
+{ cat "$bin/zqoem.ini" 2>/dev/null || true; printf '[version]\r\nver=V2.10\r\n'; } >oem/zqoem.ini
 folders=("$bin" oem)
 [ "$road" = testui ] && folders+=("$bin/twain_fakeui")
 WINEPATH=$(bash "$here/install-twain-source.sh" "$run" "${folders[@]}")
@@ -103,10 +104,10 @@ scanner_match() {  # out.bmp pixel: "value ok"
     local differ
     differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
     [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((w * h))
-    awk -v d="$differ" -v n=$(((w8 - first) * h)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, v <= 0.01}'
+    awk -v d="$differ" -v n=$(((w8 - first) * h)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, (v <= 0.01)}'
   else
     compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
-      awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, v >= 40}' || true
+      awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, (v >= 40)}' || true
   fi
 }
 
