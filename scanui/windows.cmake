@@ -6,7 +6,7 @@ include(${CMAKE_SOURCE_DIR}/resources/common/ResourceArt.cmake)
 file(GLOB ZQ_SCANUI_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 add_library(zqscanui STATIC ${ZQ_SCANUI_SOURCES})
 target_include_directories(zqscanui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zqscanui PUBLIC zqscanui_model zqplatform ZqStr32 zqoem32 shell32 comctl32)
+target_link_libraries(zqscanui PUBLIC zqscanui_model zqplatform ZqStr32 zqoem32 shell32 comctl32 psapi)
 target_include_directories(zqscanui PUBLIC $<TARGET_PROPERTY:ZqRes32g,INTERFACE_INCLUDE_DIRECTORIES>)
 set(ZQ_SCANUI_RC ${CMAKE_CURRENT_SOURCE_DIR}/zqui32.rc CACHE INTERNAL "")
 

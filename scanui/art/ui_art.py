@@ -6,6 +6,10 @@ the progress bar's text face 2070 and progress face 2071 (24-bit, 174 by 14),
 the message dialog's background 524 (8-bit, 3-3-2 colours), and the
 settings panel's step buttons 545-548 (up by 1 to 1000) and 549-552 (down),
 an arrow with one to four marks (20 by 8).
+
+Scan dialog pictures: the six toolbar buttons 558-582 (normal, pressed,
+highlighted, disabled; 24 by 24), the dialog's icon 109 and the menus'
+check mark 516.
 """
 import os
 import sys
@@ -58,6 +62,39 @@ def step_button(up, marks):
     return canvas
 
 
+# Toolbar button: its four pictures (normal, down, highlight, disabled) and its mark.
+TOOLBAR = (
+    ((564, 563, 565, 562), 'frame'),   # area tool
+    ((576, 575, 577, 574), 'ring'),    # zoom tool
+    ((581, 580, 582, 579), 'square'),  # transfer quality
+    ((572, 571, 573, 570), 'info'),    # paper size
+    ((560, 559, 561, 569), 'plus'),    # new area
+    ((568, 567, 558, 566), 'cross'),   # delete area
+)
+TOOL_FACES = ((200, 208, 220), (150, 160, 176), (232, 240, 255), (200, 200, 200))
+TOOL_MARKS = ((0, 36, 85), (0, 0, 0), (0, 73, 170), (140, 140, 140))
+
+
+def tool_button(state, mark):
+    canvas = dibart.Canvas(24, 24, TOOL_FACES[state])
+    canvas.frame(0, 0, 24, 24, dibart.shade(TOOL_FACES[state], -0.4))
+    canvas.glyph(mark, TOOL_MARKS[state])
+    return canvas
+
+
+def dialog_icon():
+    canvas = dibart.Canvas(32, 32, (0, 36, 85))
+    canvas.fill_rect(4, 8, 28, 24, (200, 208, 220))
+    canvas.fill_rect(6, 14, 26, 16, (120, 255, 120))
+    return canvas
+
+
+def check_mark():
+    canvas = dibart.Canvas(16, 16, (255, 0, 255))
+    canvas.fill_polygon([(3, 8), (6, 12), (13, 3), (6, 10)], (255, 255, 255))
+    return canvas
+
+
 def main(out_dir):
     script = dibart.PictureScript(out_dir)
     for value in range(10):
@@ -71,6 +108,11 @@ def main(out_dir):
     for marks in range(1, 5):
         script.bitmap8(544 + marks, step_button(True, marks))
         script.bitmap8(548 + marks, step_button(False, marks))
+    for pictures, mark in TOOLBAR:
+        for state, ident in enumerate(pictures):
+            script.bitmap24(ident, tool_button(state, mark))
+    script.icon(109, dialog_icon())
+    script.icon(516, check_mark(), transparent=(255, 0, 255))
     script.finish()
 
 

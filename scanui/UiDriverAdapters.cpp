@@ -1,0 +1,86 @@
+#include "UiDriverAdapters.h"
+
+#include "zqoem32.h"
+
+namespace {
+
+constexpr int kCanCorrectColours = 1018;
+constexpr int kFilterCount = 6, kPatternCount = 12;
+
+}  // namespace
+
+bool PortTokens::Take(int milliseconds) {
+  if (!driver_) return false;
+  const PortToken token = driver_->SH_GetScanPort(static_cast<uint32_t>(milliseconds));
+  if (!token) return false;
+  tokens_.push_back(token);
+  return true;
+}
+
+void PortTokens::Release() {
+  if (tokens_.empty()) return;
+  driver_->SH_ReleaseScanPort(tokens_.back());
+  tokens_.pop_back();
+}
+
+bool UiPanelDriver::TakePortLock(int milliseconds) { return tokens_.Take(milliseconds); }
+void UiPanelDriver::ReleasePortLock() { tokens_.Release(); }
+
+bool UiPanelDriver::CanCorrectColours() {
+  return queries_.canScanner && queries_.canScanner(kCanCorrectColours) != 0;
+}
+
+bool UiPanelDriver::Calibrate() { return driver_ && driver_->SS_Calibrate(0) != 0; }
+
+bool UiPanelDriver::DefaultRequest(ScanRequest& request) {
+  return driver_ && driver_->GetDefaultRequest(&request, oemGamma_) != 0;
+}
+
+bool UiPanelDriver::ToneTable(uint8_t* table, int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) {
+  return driver_ && driver_->SS_GetToneTable(table, a, b, c, d, e) != 0;
+}
+
+bool UiPanelDriver::Histogram(double* counts, int16_t toneSet) {
+  return driver_ && driver_->SS_GetHistoCount(counts, toneSet) != 0;
+}
+
+std::vector<std::string> UiPanelDriver::FilterNames() {
+  return queries_.nameList ? queries_.nameList(true) : std::vector<std::string>{};
+}
+
+std::vector<std::string> UiPanelDriver::PatternNames() {
+  return queries_.nameList ? queries_.nameList(false) : std::vector<std::string>{};
+}
+
+bool UiAreaScanner::TakePortLock(int milliseconds) { return tokens_.Take(milliseconds); }
+void UiAreaScanner::ReleasePortLock() { tokens_.Release(); }
+
+std::string UiAreaScanner::ModelName() {
+  if (!driver_) return "";
+  const std::string key = driver_->SH_GetInitKey();
+  if (key.empty()) return "";
+  const char* name = OEM_GetOEMModelName(key.c_str());
+  return name ? name : key;
+}
+
+bool UiAreaScanner::ResolutionRange(int& minimum, int& maximum) {
+  ScannerCaps caps{};
+  if (!driver_ || !driver_->SH_GetScannerCaps(&caps)) return false;
+  minimum = caps.ScanDPImin;
+  maximum = caps.ScanDPImax;
+  return true;
+}
+
+bool UiAreaScanner::DefaultRequest(ScanRequest& request) {
+  return driver_ && driver_->GetDefaultRequest(&request, oemGamma_) != 0;
+}
+
+int UiAreaScanner::FilterCount() {
+  const size_t count = queries_.nameList ? queries_.nameList(true).size() : 0;
+  return count ? static_cast<int>(count) : kFilterCount;
+}
+
+int UiAreaScanner::PatternCount() {
+  const size_t count = queries_.nameList ? queries_.nameList(false).size() : 0;
+  return count ? static_cast<int>(count) : kPatternCount;
+}

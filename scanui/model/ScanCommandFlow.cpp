@@ -1,0 +1,121 @@
+#include "ScanCommandFlow.h"
+
+namespace {
+
+// Holds the scanner port lock for a scope once it was had.
+class PortLock {
+ public:
+  explicit PortLock(ScanCommandPorts& ports) : ports_(ports), held_(ports.TakePortLock()) {}
+  ~PortLock() { Release(); }
+  PortLock(const PortLock&) = delete;
+  PortLock& operator=(const PortLock&) = delete;
+  bool Held() const { return held_; }
+  void Release() {
+    if (held_) ports_.ReleasePortLock();
+    held_ = false;
+  }
+
+ private:
+  ScanCommandPorts& ports_;
+  bool held_;
+};
+
+}  // namespace
+
+// A scan, a preview or a data source's session between its areas.
+bool ScanCommandFlow::Busy() {
+  return flags_.previewRunning || !ports_.SessionIdle() || ports_.DataSourceSessionOpen();
+}
+
+void ScanCommandFlow::Scan() {
+  if (ports_.StandAlone())
+    ScanStandAlone();
+  else
+    ScanWithDataSource();
+}
+
+void ScanCommandFlow::ScanStandAlone() {
+  if (Busy()) return;
+  PortLock lock(ports_);
+  if (!lock.Held()) return;
+  bool ready = ports_.ScannerReady() && ports_.HasPreviewWindow();
+  if (!ready) ready = ports_.Connect() && ports_.HasPreviewWindow();
+  if (!ready) {
+    ports_.UpdateConnectionButtons();
+    ports_.ShowMessage(kNoScannerText);
+    return;
+  }
+  flags_.stop = false;
+  ports_.ShowProgressFace(true);
+  ports_.SetScanningState(true, true);
+  ports_.SetSessionIdle(false);
+  ports_.ScanToFiles();
+  ports_.SetSessionIdle(true);
+  ports_.SetScanningState(false, true);
+  ports_.ShowProgressFace(false);
+}
+
+void ScanCommandFlow::ScanWithDataSource() {
+  const bool automatic = flags_.automatic;
+  flags_.automatic = false;
+  if (!ports_.DialogActive() || Busy()) return;
+  flags_.stop = false;
+  {
+    PortLock lock(ports_);
+    if (lock.Held()) {
+      if (!automatic && ports_.CarriageMoving()) return;
+      if (!ports_.ScannerReady()) {
+        ports_.Connect();
+        ports_.UpdateConnectionButtons();
+      }
+      lock.Release();
+      if (!ports_.Connected()) return;
+    }
+  }
+  ports_.SetScanningState(true, true);
+  ports_.ShowProgressFace(true);
+  if (ports_.NotifyDataSource()) return;
+  ports_.ShowProgressFace(false);
+  ports_.SetScanningState(false, true);
+}
+
+void ScanCommandFlow::Preview() {
+  const bool automatic = flags_.automatic;
+  flags_.automatic = false;
+  if (Busy()) return;
+  PortLock lock(ports_);
+  if (!lock.Held() || !ports_.HasPreviewWindow()) return;
+  if (!ports_.ScannerReady()) {
+    ports_.Connect();
+    ports_.UpdateConnectionButtons();
+    return;
+  }
+  if (!automatic && ports_.CarriageMoving()) return;
+  flags_.previewRunning = true;
+  flags_.stop = false;
+  ports_.FocusDialog();
+  ports_.SetSessionIdle(false);
+  ports_.SetScanningState(true, false);
+  ports_.RunPreview();
+  ports_.SetScanningState(false, false);
+  ports_.SetSessionIdle(true);
+  flags_.previewRunning = false;
+}
+
+void ScanCommandFlow::Stop() {
+  if (flags_.stop || ports_.SessionIdle()) return;
+  flags_.stop = true;
+}
+
+void ScanCommandFlow::ConnectButton() {
+  ports_.SetWaitCursor(true);
+  {
+    PortLock lock(ports_);
+    if (!lock.Held())
+      ports_.ShowMessage(kPortBusyText);
+    else if (!ports_.Connect())
+      ports_.ShowDeviceError();
+  }
+  ports_.UpdateConnectionButtons();
+  ports_.SetWaitCursor(false);
+}
