@@ -10,7 +10,9 @@
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
-// shows (2030 is its Scan button).
+// shows (2030 is its Scan button). A message box is answered, its text
+// printed, and the run fails.
+#include "MessageBoxGuard.h"
 #include "PackedDib.h"
 #include "TwainClient.h"
 #include "VirtualScannerProcess.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr DWORD kEventTimeoutMs = 120000;
 constexpr DWORD kDialogTimeoutMs = 30000;
+// Controls of the source's own windows: the scan dialog's Scan button and
+// the progress window's bar.
+constexpr int kScanButton = 2030;
+constexpr int kProgressBar = 1014;
 
 struct Options {
   bool list = false;
@@ -175,16 +181,19 @@ int Acquire(TwainClient& client, const Options& o, HWND parent) {
   std::printf("opened \"%s\" of %s, version %u.%u (%s)\n", client.Source().ProductName, client.Source().Manufacturer,
               client.Source().Version.MajorNum, client.Source().Version.MinorNum, client.Source().Version.Info);
   if (!Configure(client, o) || !client.Enable(o.ui)) return Fail(client.LastError());
+  std::printf("enabled %s the dialog\n", o.ui ? "with" : "without");
   if (o.ui && o.press && !PressInDialog(client, parent, o.press))
     return Fail("the source's dialog with control " + std::to_string(o.press) + " did not show");
   const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
   if (event != MSG_XFERREADY)
     return Fail(event == MSG_CLOSEDSREQ ? "the source asked to be closed" : client.LastError());
+  std::printf("transfer ready\n");
   const int images = TransferAll(client, o);
   if (images < 0) return Fail(client.LastError());
   std::printf("%d image(s) acquired\n", images);
   if (!client.Disable()) return Fail(client.LastError());
   client.CloseSource();
+  std::printf("source closed\n");
   return 0;
 }
 
@@ -198,6 +207,8 @@ int List(TwainClient& client) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every step reaches a log at once, also when the run is cut short.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   Options options;
   if (!Parse(argc, argv, options)) return Usage();
   VirtualScannerProcess scanner;
@@ -210,11 +221,13 @@ int main(int argc, char** argv) {
   Window parent;
   if (!parent.Create("TwainAcquire", "TwainAcquire", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 200, 100}, nullptr, 0))
     return Fail("no window");
+  MessageBoxGuard guard({kScanButton, kProgressBar});
   TwainClient client("TwainAcquire");
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
   const int result = options.list ? List(client) : Acquire(client, options, parent.Handle());
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();
+  if (guard.Answered()) return Fail(std::to_string(guard.Answered()) + " message box(es) answered");
   return result;
 }

@@ -7,7 +7,7 @@
 # other .ds does. The files come from the FOLDERs in order (a later one's
 # file replaces an earlier one's). The folder must also be on the library
 # search path of the acquiring application (PATH or WINEPATH).
-# Prints the installed folder as Wine names it.
+# Prints the installed folder as Wine names it, then its path on this machine.
 set -euo pipefail
 run=$(realpath "$1")
 shift
@@ -32,3 +32,4 @@ for from in "$@"; do
 done
 [ -f "$target/sane.ds" ] || { echo "install-twain-source: no ZqTW32.ds in $*" >&2; exit 1; }
 echo "C:\\windows\\$folder"
+echo "$target"

@@ -15,12 +15,26 @@ cd "$work"
 rm -f ./*.bmp
 
 # The edition's version, as zqoem.ini beside the OEM library gives it, added
-# to the output folder's settings.
-mkdir -p oem
-{ cat "$bin/zqoem.ini" 2>/dev/null || true; printf '[version]\r\nver=V2.10\r\n'; } >oem/zqoem.ini
-folders=("$bin" oem)
+# to the output folder's settings. Two scan areas marked in the dialog's
+# settings at 150 dpi, by their places in the preview (about 17 pixels an
+# inch): the page's upper left inch by half an inch in colour and the inch
+# square below and right of it in gray (true gray, channel 0). The dialog works out each window
+# from its place and keeps it in its settings.
+mkdir -p settings
+{ cat "$bin/zqoem.ini" 2>/dev/null || true; printf '[version]\r\nver=V2.10\r\n'; } >settings/zqoem.ini
+area() {  # n mode x y width height
+  printf 'ScanParam%d=1,1,1,0,%d,150,10,130,140,100,0,0,128,0,0,0,100,100\r\n' "$1" "$2"
+  printf 'ScanPost%d=1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' "$1"
+  printf 'RectXOffset%d=%d\r\nRectYOffset%d=%d\r\nRectWidth%d=%d\r\nRectHeight%d=%d\r\n' "$1" "$3" "$1" "$4" \
+    "$1" "$5" "$1" "$6"
+}
+{ printf '[scan_rect]\r\nRectCount=2\r\nActiveRect=0\r\nRectZoom=1\r\n'
+  area 0 0 0 0 17 8
+  area 1 1 17 8 17 17; } >settings/scanui.ini
+folders=("$bin" settings)
 [ "$road" = testui ] && folders+=("$bin/twain_fakeui")
-WINEPATH=$(bash "$here/install-twain-source.sh" "$run" "${folders[@]}")
+{ read -r WINEPATH; read -r installed; } < <(bash "$here/install-twain-source.sh" "$run" "${folders[@]}")
+[ -f "$installed/sane.ds" ] || { echo "FAIL the source was not installed"; exit 1; }
 export WINEPATH
 # The application runs from a folder of its own (with the virtual scanner's
 # server, which it starts), so every library comes from the source's folder.
@@ -32,10 +46,10 @@ failed=0 passed=0
 check() {  # name ok
   if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
 }
-acquire() {  # log arguments...
+acquire() {  # log arguments...: a run that hangs is ended after two minutes
   local log=$1
   shift
-  "$run" "$tool" "$@" >"$log" 2>&1
+  timeout -k 5 120 "$run" "$tool" "$@" >"$log" 2>&1 || { echo "(exit $?)" >>"$log"; return 1; }
 }
 
 # The source manager lists our source: the OEM product name, of Torvane,
@@ -81,30 +95,28 @@ if [ "$road" = scanner ]; then
   convert page.bmp -sample "${w}x${h}!" \
     -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
     -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
-    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel \
-    -crop "+$first+0" +repage ref-rgb.png
+    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-rgb.png
   convert ref-rgb.png -grayscale Rec601Luma ref-gray.png
   convert ref-gray.png -threshold 50% ref-bw.png
 fi
-# Thresholds as the driver's check measured them for raw scans: colour and
-# gray 40 dB; line art at most 1 % of the pixels on the other side.
-scanner_match() {  # out.bmp pixel: "value ok"
-  local w8=$w
-  [ "$2" = bw ] && w8=$((w - w % 8))
-  local size
-  size=$(identify -format '%w %h' "$1" 2>/dev/null || echo unreadable)
-  [ "$size" = "$w8 $h" ] || { echo "size:$size/$w8x$h 0"; return; }
-  convert "$1" -crop "+$first+0" +repage out.png
-  case $2 in
-    rgb) cp ref-rgb.png ref.png ;;
-    gray) cp ref-gray.png ref.png; convert out.png -colorspace Gray out.png ;;
-    bw) convert ref-bw.png -crop "$((w8 - first))x$h+0+0" +repage ref.png ;;
-  esac
-  if [ "$2" = bw ]; then
+# The image of the page's part at pixel (x, y), aw x ah pixels large (line
+# art cut to whole bytes). Thresholds as the driver's check measured them
+# for raw scans: colour and gray 40 dB; line art at most 1 % of the pixels
+# on the other side.
+scanner_match() {  # out.bmp pixel x y aw ah: "value ok"
+  local file=$1 pixel=$2 x=$3 y=$4 aw=$5 ah=$6
+  [ "$pixel" = bw ] && aw=$((aw - aw % 8))
+  local size cut=$((first > x ? first - x : 0))
+  size=$(identify -format '%w %h' "$file" 2>/dev/null || echo unreadable)
+  [ "$size" = "$aw $ah" ] || { echo "size:$size/${aw}x$ah 0"; return; }
+  convert "$file" -crop "+$cut+0" +repage out.png
+  convert "ref-$pixel.png" -crop "$((aw - cut))x$ah+$((x + cut))+$y" +repage ref.png
+  [ "$pixel" = gray ] && convert out.png -colorspace Gray out.png
+  if [ "$pixel" = bw ]; then
     local differ
     differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
-    [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((w * h))
-    awk -v d="$differ" -v n=$(((w8 - first) * h)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, (v <= 0.01)}'
+    [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((aw * ah))
+    awk -v d="$differ" -v n=$(((aw - cut) * ah)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, (v <= 0.01)}'
   else
     compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
       awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, (v >= 40)}' || true
@@ -131,11 +143,61 @@ for transfer in native memory file; do
       echo "$name: $bad pixels differ"
       check "$name: $bad pixels differ" "$([ "$bad" = 0 ] && echo 1 || echo 0)"
     else
-      read -r value ok < <(scanner_match "$out-1.bmp" "$pixel")
+      read -r value ok < <(scanner_match "$out-1.bmp" "$pixel" 0 0 "$w" "$h")
       echo "$name: $value"
       check "$name: match $value" "$ok"
     fi
   done
 done
+# The image of area n, against the page at the window the dialog kept for
+# it: its size that of the window at 150 dpi (within 2 pixels), its pixels
+# those of the page there. A window edge in hundredths of an inch falls
+# between the scanner's pixels, so the best of the places one pixel around
+# counts, and the bound is 35 dB.
+area_match() {  # out.bmp pixel n: "value ok"
+  local l t r b iw ih best=0
+  IFS=, read -r l t r b < <(sed -n "s/^ScanParam$3=//p" "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-18)
+  read -r iw ih < <(identify -format '%w %h\n' "$1" 2>/dev/null || echo 0 0)
+  local x0=$(((l * 3 + 1) / 2)) y0=$(((t * 3 + 1) / 2)) ew=$(((r - l) * 3 / 2)) eh=$(((b - t) * 3 / 2))
+  if [ $((iw - ew)) -gt 2 ] || [ $((ew - iw)) -gt 2 ] || [ $((ih - eh)) -gt 2 ] || [ $((eh - ih)) -gt 2 ]; then
+    echo "size:${iw}x$ih/${ew}x$eh 0"
+    return
+  fi
+  convert "$1" out.png
+  [ "$2" = gray ] && convert out.png -colorspace Gray out.png
+  for dy in -1 0 1; do
+    for dx in -1 0 1; do
+      local x=$((x0 + dx)) y=$((y0 + dy))
+      [ $x -ge 0 ] && [ $y -ge 0 ] && [ $((x + iw)) -le "$w" ] && [ $((y + ih)) -le "$h" ] || continue
+      convert "ref-$2.png" -crop "${iw}x$ih+$x+$y" +repage ref.png
+      best=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
+        awk -v b="$best" '{v = ($1 == "inf") ? 99 : $1 + 0; print (v > b) ? v : b}' || echo "$best")
+    done
+  done
+  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
+}
+
+# With the dialog: the application enables the source with its user
+# interface, presses Scan and receives one image for each marked area.
+if [ "$road" = scanner ]; then
+  for transfer in native memory file; do
+    name="dialog, $transfer transfer"
+    out=dialog-$transfer
+    if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --transfer "$transfer" --out "$out" \
+      --page page.bmp; then
+      check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
+      continue
+    fi
+    if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
+      check "$name: two images ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
+    read -r value2 ok2 < <(area_match "$out-2.bmp" gray 1)
+    echo "$name: colour area $value, gray area $value2"
+    check "$name: colour area $value" "$ok"
+    check "$name: gray area $value2" "$ok2"
+  done
+fi
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]
