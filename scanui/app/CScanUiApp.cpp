@@ -15,7 +15,8 @@ namespace {
 
 constexpr char kMutexName[] = "This is Torvane's Twain UI Program";
 constexpr char kSpecialFamily[] = "talvo";
-constexpr int kTextProfileName = 2001, kTextSkinHighColour = 2003, kTextSkin256 = 2006, kTextSkinMissing = 2109;
+constexpr int kTextProfileName = 2001, kTextPreviewCache = 2002, kTextSkinHighColour = 2003, kTextSkin256 = 2006,
+              kTextSkinMissing = 2109;
 constexpr int kOemProductFamily = 1000, kOemProductTitle = 1001;
 
 std::string ModuleDirectory(HINSTANCE module) {
@@ -129,6 +130,8 @@ bool CScanUiApp::BindSkinLibrary() {
   MessageBoxA(nullptr, text, productTitle_.c_str(), MB_OK);
   return false;
 }
+
+std::string CScanUiApp::PreviewCachePath() const { return libraryDirectory_ + STR_LoadString(kTextPreviewCache); }
 
 void CScanUiApp::MovePrinterPort() {
   if (printerPort_) printerPort_->Move();

@@ -25,7 +25,6 @@ class CScanUiApp : public Application {
 
   bool InitInstance() override;
   int ExitInstance() override;
-  BOOL PreTranslateMessage(MSG*) { return FALSE; }
 
   // The standard layout, or the skin library (or one loaded before) with all
   // five entry points; a failure says so and switches the standard layout on
@@ -42,6 +41,8 @@ class CScanUiApp : public Application {
   AreaProfile& ProfileKeys() { return *profileKeys_; }
   const std::string& ProductTitle() const { return productTitle_; }
   const std::string& LibraryDirectory() const { return libraryDirectory_; }
+  // The preview cache file: the library's folder and text 2002.
+  std::string PreviewCachePath() const;
   bool StandAlone() const { return standAlone_; }
   void SetStandAlone(bool on) { standAlone_ = on; }
   bool StandardLayout() const { return standardLayout_; }

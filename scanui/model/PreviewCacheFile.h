@@ -17,6 +17,10 @@ constexpr uint32_t kPreviewCacheHeaderBytes = kBmpFileHeaderSize + kBmpInfoHeade
 // never makes a large allocation.
 constexpr int32_t kPreviewCacheMaxSide = 8192;
 
+// The largest file a cache can be.
+constexpr uint64_t kPreviewCacheMaxBytes =
+    kPreviewCacheHeaderBytes + uint64_t(RowBytes24(kPreviewCacheMaxSide)) * kPreviewCacheMaxSide;
+
 std::vector<uint8_t> FormatPreviewCache(const PreviewImage& image);
 
 // Only a 40-byte header of an uncompressed 24-bit picture with a positive,

@@ -27,8 +27,8 @@ class ScanDialogLink {
 
   // The scan areas of the preview; 0 when there is no preview window.
   virtual int AreaCount() = 0;
-  // The request of area `index`, null outside the list. Valid until the areas
-  // change or the window is destroyed.
+  // The request of area `index`; null outside the list and while the window
+  // does not exist. Valid until the areas change or the window is destroyed.
   virtual ScanRequest* AreaRequest(int index) = 0;
 
   virtual int ScanQuality() = 0;

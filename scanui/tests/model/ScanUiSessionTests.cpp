@@ -319,7 +319,9 @@ TEST_F(ScanUiSessionTest, ErrorMessages) {
       EXPECT_EQ(platform.dialogs, std::vector<std::string>{c.shown}) << c.id << " " << c.sessionError;
     else
       EXPECT_TRUE(platform.dialogs.empty()) << c.sessionError << " " << c.deviceError;
-    if (c.sessionError == -1) EXPECT_EQ(driver.errCode, 0) << "the device error is read and cleared";
+    if (c.sessionError == -1) {
+      EXPECT_EQ(driver.errCode, 0) << "the device error is read and cleared";
+    }
   }
 }
 

@@ -56,7 +56,9 @@ TEST(ColorProfileInstallerTest, CopyTable) {
     EXPECT_EQ(InstallColorProfile(files, "ZQScan6000", "C:\\lib\\", "C:\\win\\system32"), c.expect) << c.name;
     const bool copied = c.expect == ProfileInstall::kCopied;
     EXPECT_EQ(files.copies.size(), copied ? 1u : 0u) << c.name;
-    if (copied) EXPECT_EQ(files.copies[0], std::make_pair(source, target)) << c.name;
+    if (copied) {
+      EXPECT_EQ(files.copies[0], std::make_pair(source, target)) << c.name;
+    }
   }
 }
 

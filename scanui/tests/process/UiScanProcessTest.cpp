@@ -85,13 +85,12 @@ class MessageBoxWatch {
  private:
   void Run() {
     while (!stop_) {
-      EnumWindows(
-          [](HWND window, LPARAM self) -> BOOL {
-            return reinterpret_cast<MessageBoxWatch*>(self)->Answer(window);
-          },
-          reinterpret_cast<LPARAM>(this));
+      EnumWindows(EachWindow, reinterpret_cast<LPARAM>(this));
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+  }
+  static BOOL CALLBACK EachWindow(HWND window, LPARAM self) {
+    return reinterpret_cast<MessageBoxWatch*>(self)->Answer(window);
   }
   BOOL Answer(HWND window) {
     DWORD process = 0;
@@ -148,6 +147,19 @@ struct SavedProfiles {
   SavedFile profile{"scanui.ini"}, driver{"zqdrv.ini"}, model{"ZQScan6000.ini"};
 };
 
+// The scanner port lock does not exclude the thread that holds it: whether
+// it is free is asked from another thread.
+bool PortLockFreeForOthers() {
+  bool free = false;
+  std::thread([&] {
+    if (HMODULE token = SH_GetScanPort(0)) {
+      free = true;
+      SH_ReleaseScanPort(token);
+    }
+  }).join();
+  return free;
+}
+
 TEST(UiScanProcess, ScansThePageThroughTheExportsWithoutTheDialog) {
   SavedProfiles saved;
   VirtualScannerProcess scanner;
@@ -169,6 +181,7 @@ TEST(UiScanProcess, ScansThePageThroughTheExportsWithoutTheDialog) {
   BmpInfoHeader header{};
   int lineBytes = 0;
   ASSERT_NE(UI_ScanInit(0, &request, &header, &lineBytes, 0), 0) << SH_GetErrCode();
+  EXPECT_FALSE(PortLockFreeForOthers()) << "held from the scan set-up to its end";
   ASSERT_EQ(header.biWidth, 2 * kScanDpi);
   ASSERT_EQ(header.biHeight, 3 * kScanDpi / 2);
 
@@ -193,9 +206,7 @@ TEST(UiScanProcess, ScansThePageThroughTheExportsWithoutTheDialog) {
   }
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 
-  HMODULE other = SH_GetScanPort(0);
-  EXPECT_NE(other, nullptr) << "the lock is given back at the scan's end";
-  if (other) SH_ReleaseScanPort(other);
+  EXPECT_TRUE(PortLockFreeForOthers()) << "the lock is given back at the scan's end";
 }
 
 TEST(UiScanProcess, LockedCarriageIsRetriedAfterItsMessage) {
@@ -212,9 +223,7 @@ TEST(UiScanProcess, LockedCarriageIsRetriedAfterItsMessage) {
   });
   EXPECT_NE(UI_GetConnectStatus(), 0);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{STR_LoadString(2207)});
-  HMODULE other = SH_GetScanPort(0);
-  EXPECT_NE(other, nullptr) << "the connect gave the lock back";
-  if (other) SH_ReleaseScanPort(other);
+  EXPECT_TRUE(PortLockFreeForOthers()) << "the connect gave the lock back";
 }
 
 TEST(UiScanProcess, ColourProfileIsCopiedIntoTheSystemColourFolder) {
@@ -237,6 +246,30 @@ TEST(UiScanProcess, ColourProfileIsCopiedIntoTheSystemColourFolder) {
   copied.close();
   DeleteFileA(source.c_str());
   DeleteFileA(target.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// This process holds the library, so a second one that links it cannot start:
+// the library's start-up refuses the load.
+TEST(UiScanProcess, ASecondProcessCannotLoadTheLibrary) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" --gtest_list_tests";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  constexpr DWORD kDllInitFailed = 0xC0000142;
+  EXPECT_EQ(code, kDllInitFailed);
 }
 
 }  // namespace
