@@ -4,6 +4,7 @@
 
 #include "CRulerWnd.h"
 #include "CScanArea.h"
+#include "CUiDib.h"
 #include "IniAreaProfile.h"
 
 namespace {
@@ -168,6 +169,12 @@ void CPreviewWnd::TellRulers() {
 void CPreviewWnd::Draw(const OffscreenBitmap& canvas, HDC) {
   const HDC dc = canvas.Dc();
   canvas.Fill(RGB(255, 255, 255));
+  if (displayImage_) {
+    int width = 0, height = 0;
+    ShownSize(width, height);
+    const RECT shown{-model_->ScrollX(), -model_->ScrollY(), width - model_->ScrollX(), height - model_->ScrollY()};
+    displayImage_->Draw(dc, POINT{0, 0}, shown, false);
+  }
   if (previewLineY_) {
     const HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     const HGDIOBJ old = SelectObject(dc, pen);
@@ -180,6 +187,42 @@ void CPreviewWnd::Draw(const OffscreenBitmap& canvas, HDC) {
     DeleteObject(pen);
   }
   for (const auto& area : model_->Areas()) CScanArea(*area).Draw(dc);
+}
+
+void CPreviewWnd::SetDisplayImage(const CUiDib* image) {
+  displayImage_ = image;
+  Invalidate();
+}
+
+void CPreviewWnd::ShownSize(int& width, int& height) const {
+  width = model_->PageWidth() * model_->Zoom();
+  height = model_->PageHeight() * model_->Zoom();
+  if (!displayImage_) return;
+  const SIZE size = displayImage_->GetSize();
+  if (size.cx > 0) height = static_cast<int>(static_cast<int64_t>(size.cy) * width / size.cx);
+}
+
+void CPreviewWnd::ResetView() {
+  if (model_->ScrollX() || model_->ScrollY()) {
+    model_->Scroll(false, kThumbPosition, 0, GetSystemMetrics(SM_CXVSCROLL));
+    model_->Scroll(true, kThumbPosition, 0, GetSystemMetrics(SM_CYHSCROLL));
+    ShowBars();
+    TellRulers();
+  }
+  Invalidate();
+}
+
+void CPreviewWnd::SetActiveAreaRect(int x, int y, int width, int height, bool repaint) {
+  ScanAreaModel* area = model_->GetActiveArea();
+  if (!area) return;
+  area->numbers = AreaNumbers{static_cast<int16_t>(width), static_cast<int16_t>(height), static_cast<int16_t>(x),
+                              static_cast<int16_t>(y)};
+  area->zoom = model_->Zoom();
+  model_->UpdateAreaWindow(*area, -1);
+  model_->RecomputeTrackerRects();
+  if (services_.host) services_.host->CopyToVariations(area->request);
+  ShowAreaSize();
+  if (repaint) Invalidate();
 }
 
 RECT CPreviewWnd::ScreenRectOf(const UiRect& client) const {

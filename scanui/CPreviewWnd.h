@@ -14,6 +14,7 @@
 #include "UiWindow.h"
 
 class CRulerWnd;
+class CUiDib;
 
 struct PreviewServices {
   const IniProfile* profile = nullptr;  // scanui.ini
@@ -54,6 +55,14 @@ class CPreviewWnd : public UiWindow {
   void SaveScanAreas();
   bool AutoEdge() const { return autoEdge_; }
   void SetAutoEdge(bool on);
+  // The preview image painted under the areas (none: white); the caller keeps it.
+  void SetDisplayImage(const CUiDib* image);
+  // The size at which the display image is shown: the page's width at the
+  // zoom, the height in the image's proportion.
+  void ShownSize(int& width, int& height) const;
+  void ResetView();
+  // The active area at a rectangle of unscrolled window pixels at the zoom.
+  void SetActiveAreaRect(int x, int y, int width, int height, bool repaint);
 
  protected:
   bool OnCreate() override;
@@ -85,4 +94,5 @@ class CPreviewWnd : public UiWindow {
   bool dragging_ = false, timerRunning_ = false;
   int dragHit_ = kHitNothing;
   int previewLineY_ = 0;
+  const CUiDib* displayImage_ = nullptr;
 };

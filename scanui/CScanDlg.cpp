@@ -52,7 +52,12 @@ CScanDlg::CScanDlg(bool standardLook, const ScanDialogServices& services, ScanDi
       data_(data),
       flow_(*this, data.flags),
       panelDriver_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}),
-      areaScanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {}
+      areaScanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {
+  if (!services.driver) return;
+  previewCache_ = std::make_unique<PreviewCacheFileStore>(services.previewCachePath);
+  PreviewImagingHost& host = *this;
+  imaging_ = std::make_unique<PreviewImaging>(*services.driver, host, *previewCache_, services.oemGamma);
+}
 
 CScanDlg::~CScanDlg() {
   if (Handle()) DestroyWindow(Handle());
@@ -185,6 +190,11 @@ void CScanDlg::MakeChildren() {
       SetWindowTextA(button->Handle(), "img button");
       variations_[k] = button;
     }
+  }
+  if (imaging_ && services_.profile) {
+    imaging_->autoEdge = services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kAutoEdge, 1) != 0;
+    imaging_->showPreviewProcess =
+        services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kShowPreviewProcess, 0) != 0;
   }
   PreviewServices previewServices;
   previewServices.profile = services_.profile;
@@ -464,7 +474,9 @@ void CScanDlg::SetSessionIdle(bool idle) {
   if (services_.session) services_.session->sessionIdle = idle ? 1 : 0;
 }
 
-bool CScanDlg::DataSourceSessionOpen() { return services_.session && services_.session->portToken != 0; }
+bool CScanDlg::DataSourceSessionOpen() {
+  return services_.session && (services_.session->sessionOpen || services_.session->portToken != 0);
+}
 
 bool CScanDlg::NotifyDataSource() {
   return services_.notifyDataSource && services_.notifyDataSource("TU_PrepareXfer");

@@ -14,6 +14,8 @@
 #include "ControlCenterAction.h"
 #include "Dialog.h"
 #include "PreviewHost.h"
+#include "PreviewImaging.h"
+#include "PreviewPictures.h"
 #include "ProgressPicture.h"
 #include "ScanCommandFlow.h"
 #include "ScanControlStates.h"
@@ -34,6 +36,7 @@ class CUiDib;
 class CScanDlg : public Dialog,
                  private ScanCommandPorts,
                  private CenterActionRunner,
+                 private PreviewImagingHost,
                  public PreviewHost,
                  public SettingPanelHost {
  public:
@@ -82,15 +85,16 @@ class CScanDlg : public Dialog,
   void ShowInfo(double bytes, int width, int height);
   void ShowScanMode(int mode);
   void ShowResolution(int dpi);
-  // Dispatches every waiting message, the dialog's accelerators first.
-  void PumpMessages();
+  // Dispatches every waiting message, the dialog's accelerators first; never waits.
+  void PumpMessages() override;
+  const PreviewImaging* Imaging() const { return imaging_.get(); }
 
   // PreviewHost
   bool ScannerConnected() override { return !noScanner_; }
   void ShowAreaSize(int width, int height, double bytes) override;
   void ShowRequest(const ScanRequest& request) override;
-  void LoadPreviewCache() override {}
-  void SavePreviewCache() override {}
+  void LoadPreviewCache() override;
+  void SavePreviewCache() override;
   void Refresh(bool render, bool variations) override;
   void CopyToVariations(const ScanRequest& request) override;
   void ApplyAutoArea(bool on) override;
@@ -143,7 +147,6 @@ class CScanDlg : public Dialog,
   void OpenSavedSettingsDialog(bool manager);
   void RefreshSizeDisplay();
   bool RulerInches() const;
-  ScanRequest* ActiveRequest() const;
 
   // Menus.
   void ShowPopup(const std::vector<MenuItem>& items);
@@ -187,6 +190,21 @@ class CScanDlg : public Dialog,
   void SetAutomatic(bool on) override { flow_.SetAutomatic(on); }
   void WriteAction(int action) override;
 
+  // PreviewImagingHost
+  ScanRequest* ActiveRequest() override;
+  bool StopRequested() override { return data_.flags.stop; }
+  void BeginScanningLook(bool liveDisplay, const ScanRequest& preview) override;
+  void ShowLiveRows(const uint8_t* rows, int count, int lineBytes) override;
+  void SetProgress(unsigned percent) override;
+  void EndScanningLook(bool liveDisplay) override;
+  double RulerPositionInches() override;
+  void ShownSize(int& width, int& height) override;
+  void SetActiveAreaRect(int x, int y, int width, int height, bool repaint) override;
+  void ResetView() override;
+  void Repaint() override;
+  void SetVariationPicture(int index, const PreviewImage& thumbnail) override;
+  void ShowDisplayImage();
+
   void Tell(const std::string& text);
 
   const bool standard_;
@@ -223,6 +241,11 @@ class CScanDlg : public Dialog,
   std::vector<PictureList> toolbarPictures_;
   std::vector<RECT> digitPlaces_;
   std::vector<CUiDib*> digitPictures_;
+
+  std::unique_ptr<PreviewCacheFileStore> previewCache_;
+  std::unique_ptr<PreviewImaging> imaging_;
+  std::unique_ptr<CUiDib> displayPicture_;
+  std::array<std::unique_ptr<CUiDib>, 6> thumbnails_;
 
   ProgressPicture progress_;
   std::unique_ptr<CUiDib> progressImage_;

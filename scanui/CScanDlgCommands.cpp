@@ -91,7 +91,7 @@ const std::vector<std::string>& CScanDlg::Names(int textId) {
   return names_[textId] = names;
 }
 
-ScanRequest* CScanDlg::ActiveRequest() const {
+ScanRequest* CScanDlg::ActiveRequest() {
   ScanAreaModel* area = preview_ ? preview_->GetActiveArea() : nullptr;
   return area ? &area->request : nullptr;
 }
@@ -197,8 +197,12 @@ void CScanDlg::OnPreset(unsigned id) {
 void CScanDlg::OnVariation(int k) {
   for (size_t i = 0; i < variations_.size(); ++i)
     if (variations_[i]) variations_[i]->SetDown(static_cast<int>(i) == k);
-  // The variation requests belong to the preview's imaging; without them the
-  // active request stays as it is.
+  ScanRequest* request = ActiveRequest();
+  if (!imaging_ || !request || static_cast<size_t>(k) >= imaging_->VariationRequests().size()) return;
+  *request = imaging_->VariationRequests()[k];
+  if (static_cast<size_t>(k) >= imaging_->VariationThumbnails().size()) return;
+  Refresh(true, false);
+  if (panel_) panel_->ShowRequest(request);
 }
 
 void CScanDlg::OnUnits() {
@@ -303,13 +307,32 @@ void CScanDlg::ShowRequest(const ScanRequest& request) {
   if (request.Param.Resolution != resolutionShown_) ShowResolution(request.Param.Resolution);
 }
 
-void CScanDlg::Refresh(bool, bool) {
-  if (preview_) InvalidateRect(preview_->Handle(), nullptr, FALSE);
+void CScanDlg::Refresh(bool render, bool variations) {
+  if (imaging_) imaging_->Refresh(render, variations);
+  ShowDisplayImage();
 }
 
-void CScanDlg::CopyToVariations(const ScanRequest&) {}
+void CScanDlg::CopyToVariations(const ScanRequest& request) {
+  if (imaging_) imaging_->CopyToVariations(request);
+}
 
-void CScanDlg::ApplyAutoArea(bool) { RefreshSizeDisplay(); }
+void CScanDlg::ApplyAutoArea(bool repaint) {
+  if (imaging_ && preview_) {
+    imaging_->autoEdge = preview_->AutoEdge();
+    imaging_->ApplyAutoArea(repaint);
+  }
+  RefreshSizeDisplay();
+}
+
+void CScanDlg::LoadPreviewCache() {
+  if (!imaging_) return;
+  imaging_->LoadPreviewCache();
+  ShowDisplayImage();
+}
+
+void CScanDlg::SavePreviewCache() {
+  if (imaging_) imaging_->SavePreviewCache();
+}
 
 void CScanDlg::ResolutionChanged(const ScanRequest& request) {
   ShowResolution(request.Param.Resolution);
@@ -319,4 +342,58 @@ void CScanDlg::ResolutionChanged(const ScanRequest& request) {
 
 void CScanDlg::ExposureChanged(const ScanRequest&, int) {}
 
-void CScanDlg::RunPreview() {}
+void CScanDlg::RunPreview() {
+  if (!imaging_) return;
+  if (preview_) imaging_->autoEdge = preview_->AutoEdge();
+  imaging_->RunPreview();
+  ShowDisplayImage();
+}
+
+void CScanDlg::ShowDisplayImage() {
+  const auto& display = imaging_ ? imaging_->DisplayImage() : std::nullopt;
+  std::unique_ptr<CUiDib> picture = display ? MakeUiDib(*display) : nullptr;
+  if (preview_) preview_->SetDisplayImage(picture.get());
+  displayPicture_ = std::move(picture);
+}
+
+void CScanDlg::BeginScanningLook(bool liveDisplay, const ScanRequest& preview) {
+  if (!liveDisplay) return;
+  ShowScanProgressWindow();
+  PrepareProgressImage(&preview);
+}
+
+void CScanDlg::ShowLiveRows(const uint8_t* rows, int count, int lineBytes) { DrawProgressLines(rows, count, lineBytes); }
+
+void CScanDlg::SetProgress(unsigned percent) { SetProgressPercent(static_cast<int>(percent > 100 ? 100 : percent)); }
+
+void CScanDlg::EndScanningLook(bool liveDisplay) {
+  if (!liveDisplay) return;
+  DiscardProgressImage();
+  HideScanProgressWindow();
+}
+
+double CScanDlg::RulerPositionInches() { return rulers_[1] ? rulers_[1]->GetPositionInches() : 0; }
+
+void CScanDlg::ShownSize(int& width, int& height) {
+  width = height = 0;
+  if (preview_) preview_->ShownSize(width, height);
+}
+
+void CScanDlg::SetActiveAreaRect(int x, int y, int width, int height, bool repaint) {
+  if (preview_) preview_->SetActiveAreaRect(x, y, width, height, repaint);
+}
+
+void CScanDlg::ResetView() {
+  ShowDisplayImage();
+  if (preview_) preview_->ResetView();
+}
+
+void CScanDlg::Repaint() { ShowDisplayImage(); }
+
+void CScanDlg::SetVariationPicture(int index, const PreviewImage& thumbnail) {
+  if (index < 0 || index >= static_cast<int>(variations_.size()) || !variations_[index]) return;
+  thumbnails_[index] = MakeUiDib(thumbnail);
+  std::array<CUiDib*, 5> pictures{};
+  pictures[2] = thumbnails_[index].get();
+  variations_[index]->SetPictures(pictures);
+}

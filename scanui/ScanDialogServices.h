@@ -21,6 +21,7 @@ struct ScanDialogServices {
   const IniProfile* profile = nullptr;     // scanui.ini
   const IniProfile* oemProfile = nullptr;  // zqoem.ini beside the library
   std::string libraryDirectory;            // ends in a backslash
+  std::string previewCachePath;            // the preview cache file
   int16_t oemGamma = 0;
   std::function<bool()> standAlone;
   // SH_CanScanner of the driver (asked under the lock); empty: 0.

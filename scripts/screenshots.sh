@@ -34,5 +34,23 @@ for program in keypoll_screens center_screens; do
     convert "$picture" "$out/$(basename "${picture%.bmp}").png"
   done
 done
+# The scan dialog on its own, both looks, without and with the virtual scanner
+# (a page on its glass): its popup menus, a preview, a scan with the progress
+# window.
+shots=$root/build/$kind/screenshots/scan-dialog
+rm -rf "$shots"
+mkdir -p "$shots"
+convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 -fill white -draw "rectangle 100,100 1175,300" \
+  -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,900 900,900" \
+  -density 150 -units PixelsPerInch -type TrueColor BMP3:"$shots/page.bmp"
+for look in standard skinned; do
+  for page in "" "$shots/page.bmp"; do
+    (cd "$shots" && "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --look $look \
+      ${page:+--page "$(zq_winepath "$page")"} --script "$(zq_winepath "$shots")")
+  done
+done
+for picture in "$shots"/dialog-*.bmp "$shots"/menu-*.bmp; do
+  convert "$picture" "$out/scan-$(basename "${picture%.bmp}").png"
+done
 echo "pictures in $out:"
 ls "$out"

@@ -45,6 +45,7 @@ class LibraryScanDialog : private OemProfile, public ScanDialogObject {
     services.profile = &app.Profile();
     services.oemProfile = &oemProfile;
     services.libraryDirectory = app.LibraryDirectory();
+    services.previewCachePath = app.PreviewCachePath();
     services.oemGamma = app.OemGamma();
     services.standAlone = [&app] { return app.StandAlone(); };
     services.canScanner = [](int id) { return SH_CanScanner(id); };

@@ -98,6 +98,7 @@ int ScanUiSession::GetDefScanStruct(ScanRequest* request) {
 int ScanUiSession::StartScanSession(int16_t* areaCount) {
   if (state_.sessionIdle != 1) return 0;
   state_.sessionIdle = 0;
+  state_.sessionOpen = 1;
   if (areaCount) *areaCount = static_cast<int16_t>(s_.dialog ? s_.dialog->AreaCount() : 0);
   return 1;
 }
@@ -198,6 +199,7 @@ int ScanUiSession::ScanEnd() {
 }
 
 int ScanUiSession::EndScanSession() {
+  state_.sessionOpen = 0;
   if (state_.minimumTimeOn) WaitForMinimumTime();
   if (ScanDialogLink* dialog = s_.dialog) {
     if (dialog->StopRequested())

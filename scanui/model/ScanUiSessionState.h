@@ -19,4 +19,5 @@ struct ScanSessionState {
   uint32_t startTick = 0;                      // when the first block was asked for
   int timing = 0;                              // startTick is valid
   int sessionIdle = 1;                         // no scan running
+  int sessionOpen = 0;                         // from UI_StartScanSession to UI_EndScanSession
 };

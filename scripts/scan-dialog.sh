@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# scan-dialog.sh [standard|skinned]: builds the Windows binaries the machine
+# can run, puts a sample letter page on the glass of the virtual scanner and
+# opens the scan dialog of zqui32.dll on its own (EXE_ShowScanDlg, through
+# ShowScanDlg.exe) in the standard (default) or skinned look. With a display
+# (DISPLAY set) the dialog opens there until it is closed; without one it runs
+# under a virtual X display, is worked through (menus, preview, scan of its
+# areas) and its pictures are written to build/scan-dialog/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+look=${1:-standard}
+if [[ $look != standard && $look != skinned ]]; then
+  echo "usage: scan-dialog.sh [standard|skinned]" >&2
+  exit 2
+fi
+"$root/scripts/install-deps.sh"
+kind=$("$root/scripts/runnable-windows-builds.sh" | head -1)
+echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x86_64 twin: this machine cannot execute 32-bit code"))..."
+"$root/scripts/build.sh" "$kind"
+user_display=${DISPLAY:-}
+source "$root/scripts/wine-env.sh" "$root/build/$kind"
+trap wine_env_stop EXIT
+
+out=$root/build/scan-dialog
+mkdir -p "$out"
+page=$out/page.bmp
+convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 \
+  -fill white -draw "rectangle 100,100 1175,300" \
+  -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,200 860,200" \
+  -fill none -stroke black -strokewidth 2 -draw "line 100,400 1175,1500" -draw "line 1175,400 100,1500" \
+  -density 150 -units PixelsPerInch -type TrueColor BMP3:"$page"
+cd "$out"
+if [ -n "$user_display" ]; then
+  # The prefix's desktop process runs on the user's display too.
+  wineserver -k 2>/dev/null || true
+  export DISPLAY=$user_display
+  wineserver -p 2>/dev/null || true
+  echo "The scan dialog opens on $DISPLAY with the virtual scanner plugged in; scans go to $out."
+  "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$(zq_winepath "$page")" --look "$look"
+else
+  echo "No display: the scan dialog runs under a virtual X display and is pictured."
+  rm -rf shots && mkdir shots
+  "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$(zq_winepath "$page")" --look "$look" \
+    --script "$(zq_winepath "$out/shots")"
+  for picture in shots/*.bmp; do convert "$picture" "${picture%.bmp}.png" && rm "$picture"; done
+  echo "Pictures in $out/shots: $(cd shots && echo *.png)"
+fi
+echo "Scanned areas: $(ls scanbmp*.bmp 2>/dev/null | tr '\n' ' ')"

@@ -1,0 +1,178 @@
+// ShowScanDlg.exe [--page PAGE.bmp] [--look standard|skinned] [--script FOLDER]
+//   runs the scan dialog of zqui32.dll on its own (EXE_ShowScanDlg). With a
+//   page the virtual scanner is plugged in with that page on its glass. The
+//   look is written to zqoem.ini beside the library before it is loaded.
+//   With a script folder a second thread works the dialog as a user would:
+//   it pictures the dialog, opens each popup menu, previews, scans every
+//   area into scanbmp<n>.bmp in the current folder (pictured while the
+//   progress window shows), and closes the dialog; the pictures go into the
+//   folder as BMP files, and what it saw is printed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "VirtualScannerProcess.h"
+#include "WindowPicture.h"
+
+namespace {
+
+constexpr int kScan = 2030, kPreview = 2031, kClose = 2062, kPreviewWindow = 4000, kProgressWindow = 1047;
+constexpr int kMenus[] = {2004, 2020, 2050, 2056, 2013};
+
+struct Script {
+  DWORD dialogThread = 0;
+  std::string folder, look;
+  bool connected = false;
+  int failures = 0;
+};
+
+BOOL CALLBACK TakeDialog(HWND hwnd, LPARAM out) {
+  if (!IsWindowVisible(hwnd) || !GetDlgItem(hwnd, kClose)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
+HWND FindDialog(DWORD thread) {
+  HWND found = nullptr;
+  EnumThreadWindows(thread, TakeDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+template <class Condition>
+bool WaitFor(Condition done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > milliseconds) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+void Shoot(Script& script, HWND hwnd, const std::string& name) {
+  if (!SaveWindowPicture(hwnd, script.folder + "\\" + name + ".bmp")) ++script.failures;
+}
+
+// Pixels of the window's client area that are not white.
+int NonWhitePixels(HWND hwnd, int& total) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const HDC dc = GetDC(hwnd);
+  int count = 0;
+  total = 0;
+  for (int y = 2; y < client.bottom - 2; y += 4)
+    for (int x = 2; x < client.right - 2; x += 4, ++total)
+      if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++count;
+  ReleaseDC(hwnd, dc);
+  return count;
+}
+
+DWORD WINAPI Drive(void* argument) {
+  Script& script = *static_cast<Script*>(argument);
+  HWND dialog = nullptr;
+  if (!WaitFor([&] { return (dialog = FindDialog(script.dialogThread)) != nullptr; }, 60000)) {
+    std::printf("the dialog did not open\n");
+    ++script.failures;
+    return 0;
+  }
+  Sleep(500);
+  const std::string state = script.look + (script.connected ? "-connected" : "-not-connected");
+  Shoot(script, dialog, "dialog-" + state);
+  for (int menu : kMenus) {
+    if (!IsWindowEnabled(GetDlgItem(dialog, menu))) continue;
+    PostMessageA(dialog, WM_COMMAND, menu, 0);
+    HWND popup = nullptr;
+    if (WaitFor([&] { return (popup = FindWindowA("#32768", nullptr)) && IsWindowVisible(popup); }, 3000))
+      Shoot(script, popup, "menu-" + script.look + "-" + std::to_string(menu));
+    PostMessageA(dialog, WM_CANCELMODE, 0, 0);
+    WaitFor([] { const HWND open = FindWindowA("#32768", nullptr); return !open || !IsWindowVisible(open); }, 3000);
+  }
+  if (script.connected) {
+    const HWND preview = GetDlgItem(dialog, kPreviewWindow);
+    PostMessageA(dialog, WM_COMMAND, kPreview, 0);
+    WaitFor([&] { return !IsWindowEnabled(GetDlgItem(dialog, kPreview)); }, 5000);
+    Sleep(1500);
+    Shoot(script, dialog, "dialog-" + script.look + "-previewing");
+    if (!WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog, kPreview)); }, 300000)) ++script.failures;
+    Sleep(500);
+    int total = 0;
+    const int filled = NonWhitePixels(preview, total);
+    std::printf("preview: %d of %d probes not white\n", filled, total);
+    Shoot(script, dialog, "dialog-" + script.look + "-preview");
+    PostMessageA(dialog, WM_COMMAND, kScan, 0);
+    // The progress picture grows while the scan files are replayed: the last
+    // picture taken while the progress window shows is kept.
+    if (WaitFor([&] { return GetDlgItem(dialog, kProgressWindow) != nullptr; }, 20000)) {
+      const std::string scanning = script.folder + "\\dialog-" + script.look + "-scanning.bmp";
+      const std::string taking = scanning + ".new";
+      while (GetDlgItem(dialog, kProgressWindow)) {
+        if (SaveWindowPicture(dialog, taking) && GetDlgItem(dialog, kProgressWindow))
+          MoveFileExA(taking.c_str(), scanning.c_str(), MOVEFILE_REPLACE_EXISTING);
+        Sleep(50);
+      }
+      DeleteFileA(taking.c_str());
+    }
+    if (!WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog, kScan)) && !GetDlgItem(dialog, kProgressWindow); }, 600000))
+      ++script.failures;
+    std::printf("scan: done\n");
+  }
+  PostMessageA(dialog, WM_COMMAND, kClose, 0);
+  return 0;
+}
+
+std::string Argument(int argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+  return "";
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string page = Argument(argc, argv, "--page");
+  Script script;
+  script.folder = Argument(argc, argv, "--script");
+  script.look = Argument(argc, argv, "--look");
+  if (script.look.empty()) script.look = "standard";
+  WritePrivateProfileStringA("OEM Setting", "Standard UI", script.look == "skinned" ? "0" : "1",
+                             (ProgramFolder() + "zqoem.ini").c_str());
+  VirtualScannerProcess scanner;
+  if (!page.empty()) {
+    VirtualScannerProcess::Options options;
+    options.page = page;
+    if (!scanner.Start(options)) {
+      std::fprintf(stderr, "ShowScanDlg: the virtual scanner did not start\n");
+      return 1;
+    }
+    script.connected = true;
+  }
+  const HMODULE library = LoadLibraryA("zqui32.dll");
+  using ShowScanDlg = void(__cdecl*)();
+  const auto show =
+      library ? reinterpret_cast<ShowScanDlg>(reinterpret_cast<void*>(GetProcAddress(library, "EXE_ShowScanDlg")))
+              : nullptr;
+  if (!show) {
+    std::fprintf(stderr, "ShowScanDlg: zqui32.dll or its EXE_ShowScanDlg is missing\n");
+    return 1;
+  }
+  HANDLE driver = nullptr;
+  if (!script.folder.empty()) {
+    script.dialogThread = GetCurrentThreadId();
+    driver = CreateThread(nullptr, 0, Drive, &script, 0, nullptr);
+  }
+  show();
+  if (driver) {
+    WaitForSingleObject(driver, INFINITE);
+    CloseHandle(driver);
+  }
+  FreeLibrary(library);
+  return script.failures == 0 ? 0 : 1;
+}
