@@ -10,8 +10,9 @@
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
-// shows (2030 is its Scan button). A message box is answered, its text
-// printed, and the run fails.
+// shows (2030 is its Scan button, 1 its close). A message box is answered,
+// its text printed, and the run fails. Exit code 0 when every image came,
+// 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "MessageBoxGuard.h"
 #include "PackedDib.h"
 #include "TwainClient.h"
@@ -31,6 +32,8 @@ constexpr DWORD kDialogTimeoutMs = 30000;
 // the progress window's bar.
 constexpr int kScanButton = 2030;
 constexpr int kProgressBar = 1014;
+// The exit code when the source asked to be closed before any transfer.
+constexpr int kClosedBySource = 3;
 
 struct Options {
   bool list = false;
@@ -126,11 +129,12 @@ HWND FindDialogWith(HWND parent, int id) {
   return search.found;
 }
 
-// Waits, the loop running, for the source's dialog, then presses its button.
+// Waits, the loop running, for the source's dialog (the window with its Scan
+// button), then posts it the command id.
 bool PressInDialog(TwainClient& client, HWND parent, int id) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kDialogTimeoutMs) {
-    if (HWND dialog = FindDialogWith(parent, id)) {
+    if (HWND dialog = FindDialogWith(parent, kScanButton)) {
       char title[128] = {};
       GetWindowTextA(dialog, title, sizeof title);
       std::printf("dialog \"%s\" shown; pressing %d\n", title, id);
@@ -183,10 +187,15 @@ int Acquire(TwainClient& client, const Options& o, HWND parent) {
   if (!Configure(client, o) || !client.Enable(o.ui)) return Fail(client.LastError());
   std::printf("enabled %s the dialog\n", o.ui ? "with" : "without");
   if (o.ui && o.press && !PressInDialog(client, parent, o.press))
-    return Fail("the source's dialog with control " + std::to_string(o.press) + " did not show");
+    return Fail("the source's dialog did not show");
   const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
-  if (event != MSG_XFERREADY)
-    return Fail(event == MSG_CLOSEDSREQ ? "the source asked to be closed" : client.LastError());
+  if (event == MSG_CLOSEDSREQ) {
+    if (!client.Disable()) return Fail(client.LastError());
+    client.CloseSource();
+    std::printf("closed at the source's request\n");
+    return kClosedBySource;
+  }
+  if (event != MSG_XFERREADY) return Fail(client.LastError());
   std::printf("transfer ready\n");
   const int images = TransferAll(client, o);
   if (images < 0) return Fail(client.LastError());

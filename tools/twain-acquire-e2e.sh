@@ -198,6 +198,15 @@ if [ "$road" = scanner ]; then
     check "$name: colour area $value" "$ok"
     check "$name: gray area $value2" "$ok2"
   done
+  # Closing the dialog makes the source ask the application to close it
+  # (exit code 3 of TwainAcquire), and no image comes.
+  rc=0
+  timeout -k 5 120 "$run" "$tool" --source "$source_name" --ui --press 1 --out dialog-close --page page.bmp \
+    >dialog-close.log 2>&1 || rc=$?
+  closed=$([ $rc = 3 ] && grep -q "closed at the source's request" dialog-close.log &&
+    ! ls dialog-close-*.bmp >/dev/null 2>&1 && echo 1 || echo 0)
+  echo "dialog closed: exit $rc"
+  check "dialog closed: the source asks to be closed (exit $rc: $(tr '\r\n' '  ' <dialog-close.log))" "$closed"
 fi
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]
