@@ -39,7 +39,7 @@ struct Options {
   bool list = false;
   std::string source;
   std::string transfer = "native";
-  int pixel = -1;
+  std::string pixel;  // none: the source's own
   int dpi = 0;
   double frame[4] = {};
   bool hasFrame = false;
@@ -77,7 +77,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (!hasValue) return false;
     else if (arg == "--source") o.source = argv[++i];
     else if (arg == "--transfer") o.transfer = argv[++i];
-    else if (arg == "--pixel" && (o.pixel = PixelType(argv[++i])) < 0) return false;
+    else if (arg == "--pixel") o.pixel = argv[++i];
     else if (arg == "--dpi") o.dpi = std::atoi(argv[++i]);
     else if (arg == "--count") o.count = std::atoi(argv[++i]);
     else if (arg == "--press") o.press = std::atoi(argv[++i]);
@@ -85,10 +85,11 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--out") o.out = argv[++i];
     else if (arg == "--frame")
       o.hasFrame = std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &o.frame[0], &o.frame[1], &o.frame[2], &o.frame[3]) == 4;
-    else if (arg != "--pixel") return false;
+    else return false;
   }
   const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
-  return knownTransfer && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]);
+  return knownTransfer && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
+         (o.pixel.empty() || PixelType(o.pixel) >= 0);
 }
 
 int Fail(const std::string& what) {
@@ -103,7 +104,7 @@ bool Configure(TwainClient& client, const Options& o) {
   return client.SetOneValue(ICAP_XFERMECH, TWTY_UINT16, mech) &&
          client.SetOneValue(CAP_XFERCOUNT, TWTY_INT16, TW_UINT16(o.count)) &&
          client.SetOneValue(CAP_INDICATORS, TWTY_BOOL, o.indicators) &&
-         (o.pixel < 0 || client.SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TW_UINT32(o.pixel))) &&
+         (o.pixel.empty() || client.SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TW_UINT32(PixelType(o.pixel)))) &&
          (o.dpi <= 0 || (client.SetOneValue(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi)) &&
                          client.SetOneValue(ICAP_YRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi)))) &&
          (!o.hasFrame || client.SetLayout(o.frame[0], o.frame[1], o.frame[2], o.frame[3]));

@@ -129,19 +129,6 @@ bool TwainClient::SetOneValue(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item)
   return Succeeded(Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability), TWRC_SUCCESS, step);
 }
 
-bool TwainClient::GetCurrent(TW_UINT16 cap, TW_UINT32& item) {
-  TW_CAPABILITY capability{cap, 0, nullptr};
-  if (!Succeeded(Call(DG_CONTROL, DAT_CAPABILITY, MSG_GETCURRENT, &capability), TWRC_SUCCESS, "get capability"))
-    return false;
-  if (!capability.hContainer) return false;
-  TW_ONEVALUE value{};
-  std::memcpy(&value, GlobalLock(capability.hContainer), sizeof value);
-  GlobalUnlock(capability.hContainer);
-  GlobalFree(capability.hContainer);
-  item = value.Item;
-  return capability.ConType == TWON_ONEVALUE;
-}
-
 bool TwainClient::SetLayout(double left, double top, double right, double bottom) {
   TW_IMAGELAYOUT layout{{ToFix32(left), ToFix32(top), ToFix32(right), ToFix32(bottom)}, 1, 1, 1};
   return Succeeded(Call(DG_IMAGE, DAT_IMAGELAYOUT, MSG_SET, &layout), TWRC_SUCCESS, "set the layout");
@@ -153,6 +140,14 @@ bool TwainClient::Enable(bool showUi) {
   return enabled_;
 }
 
+bool TwainClient::ProcessEvent(MSG& message, TW_UINT16& notice) {
+  TW_EVENT event{&message, MSG_NULL};
+  const TW_UINT16 rc = Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event);
+  const bool known = event.TWMessage == MSG_XFERREADY || event.TWMessage == MSG_CLOSEDSREQ;
+  notice = known ? event.TWMessage : MSG_NULL;
+  return rc == TWRC_DSEVENT;
+}
+
 TW_UINT16 TwainClient::WaitForSourceEvent(DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
@@ -162,10 +157,10 @@ TW_UINT16 TwainClient::WaitForSourceEvent(DWORD timeoutMs) {
         PostQuitMessage(static_cast<int>(message.wParam));
         return MSG_NULL;
       }
-      TW_EVENT event{&message, MSG_NULL};
-      const TW_UINT16 rc = Call(DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &event);
-      if (event.TWMessage == MSG_XFERREADY || event.TWMessage == MSG_CLOSEDSREQ) return event.TWMessage;
-      if (rc == TWRC_DSEVENT) continue;
+      TW_UINT16 notice = MSG_NULL;
+      const bool taken = ProcessEvent(message, notice);
+      if (notice != MSG_NULL) return notice;
+      if (taken) continue;
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }

@@ -28,11 +28,13 @@ class TwainClient {
   const TW_IDENTITY& Source() const { return source_; }
 
   bool SetOneValue(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item);
-  // The current value of a one-value capability; false when there is none.
-  bool GetCurrent(TW_UINT16 cap, TW_UINT32& item);
   bool SetLayout(double left, double top, double right, double bottom);
 
   bool Enable(bool showUi);
+  // Offers one message of the application's own loop to the source; true
+  // when the source took it (the loop then neither translates nor dispatches
+  // it). notice becomes MSG_XFERREADY, MSG_CLOSEDSREQ or MSG_NULL.
+  bool ProcessEvent(MSG& message, TW_UINT16& notice);
   // Runs the application's message loop, every message offered to the source
   // first, until the source sends MSG_XFERREADY or MSG_CLOSEDSREQ; MSG_NULL
   // when timeoutMs passed or the loop was asked to quit.
