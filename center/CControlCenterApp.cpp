@@ -46,6 +46,7 @@ bool CControlCenterApp::InitInstance() {
   SetProfileName();
   mapiAvailable_ = IsMapiInstalled() && LoadMapi();
   CControlCenterDlg dialog(Instance(), profile_);
+  dialog.UseMapi(mapiAvailable_ ? &mapi_ : nullptr);
   dialog.DoModal(nullptr);
   return false;
 }

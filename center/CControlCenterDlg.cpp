@@ -9,10 +9,10 @@
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "LanguageDetect.h"
-#include "MessagePump.h"
 #include "NimboStr.h"
 #include "TempFileCleanup.h"
 #include "VersionText.h"
+#include "zqoem32.h"
 #include "ZqPoll.h"
 #include "ZqPollPort.h"
 
@@ -83,7 +83,7 @@ std::string SystemLanguage() {
 }  // namespace
 
 CControlCenterDlg::CControlCenterDlg(HINSTANCE resources, const std::string& profilePath, PollPort* poll,
-                                     int displayBits)
+                                     int displayBits, KeyJobs* jobs)
     : Dialog(resources, IDD_CONTROL_CENTER),
       resources_(resources),
       profile_(profilePath),
@@ -91,7 +91,8 @@ CControlCenterDlg::CControlCenterDlg(HINSTANCE resources, const std::string& pro
       ownPoll_(poll ? nullptr : new ZqPollPort),
       poll_(poll ? *poll : *ownPoll_),
       injectedPoll_(poll != nullptr),
-      displayBits_(displayBits) {}
+      displayBits_(displayBits),
+      jobs_(jobs) {}
 
 CControlCenterDlg::~CControlCenterDlg() = default;
 
@@ -114,15 +115,27 @@ bool CControlCenterDlg::OnInit() {
   LoadDefaultKeys();
   LoadKeyConfig();
   CreateKeyButtons();
-  dispatcher_ = std::make_unique<CKeyActionDispatcher>(keys_, scanUi_.Path(), trace_);
   controller_ = std::make_unique<PollEventController>(
       poll_, static_cast<CenterView&>(*this), static_cast<KeyActions&>(*this), KeySetup{&configs_, settings_.invokeApp != 0, oemId_}, settings_.enablePolling != 0);
   LayoutDialog();
   DragAcceptFiles(Handle(), TRUE);
   DetectLanguage();
   LoadExtraOcr();
+  CreateDispatcher();
   CreateToolTips();
   return true;
+}
+
+void CControlCenterDlg::CreateDispatcher() {
+  if (!jobs_) {
+    ownJobs_ = std::make_unique<KeyJobRunner>(KeyJobSetup{resources_, Handle(), profile_.Path(), scanUi_.Path(),
+                                                          ui_.Title, mapi_, [this] { DeleteTempFiles(); }, {}});
+    jobs_ = ownJobs_.get();
+  }
+  const char* product = OEM_LoadString(1001);
+  ActionTexts texts{[](int id) { return Text(id); }, product ? product : "", ProgramFolder()};
+  dispatcher_ = std::make_unique<CKeyActionDispatcher>(keys_, extraOcr_.get(), &scanUi_, actionSystem_.System(),
+                                                       std::move(texts), *jobs_);
 }
 
 void CControlCenterDlg::BuildVersionText() {
@@ -160,7 +173,7 @@ void CControlCenterDlg::SetTitle() {
   std::string title = ui_.Title;
   if (settings_.showVersion && settings_.versionPos == 0 && !versionText_.empty()) title += " " + versionText_;
   SetWindowTextA(Handle(), title.c_str());
-  scanUi_.WriteString(center_ini::kScanPort, center_ini::kScanPortControlCenter, title);
+  scanUi_.WriteString(scanui_ini::kScanPort, scanui_ini::kScanPortControlCenter, title);
 }
 
 void CControlCenterDlg::LoadDefaultKeys() {
@@ -543,7 +556,7 @@ void CControlCenterDlg::ShowWaiting(bool show) {
     waiting_.reset();
     return;
   }
-  waiting_ = std::make_unique<CNoticeDlg>(resources_, IDD_WAITING, Text(87));
+  waiting_ = std::make_unique<CScanningDlg>(resources_, Text(87));
   if (waiting_->CreateModeless(Handle())) ShowWindow(waiting_->Handle(), SW_SHOW);
 }
 
@@ -574,15 +587,7 @@ void CControlCenterDlg::EnablePollingControls(bool enable) {
   for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF, IDC_SETTINGS}) EnableWindow(Item(id), enable);
 }
 
-bool CControlCenterDlg::PumpFor(int milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (!PumpPending()) return false;
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= static_cast<DWORD>(milliseconds)) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed, QS_ALLINPUT);
-  }
-}
+bool CControlCenterDlg::PumpFor(int milliseconds) { return actionSystem_.Clock().Wait(milliseconds); }
 
 void CControlCenterDlg::Trace(const std::string& line) { trace_.Line(line); }
 
@@ -592,7 +597,7 @@ void CControlCenterDlg::SaveSettings() {
 }
 
 void CControlCenterDlg::Execute(int action) {
-  if (dispatcher_) dispatcher_->Execute(action);
+  if (dispatcher_) dispatcher_->Execute(action, language_);
 }
 
 void CControlCenterDlg::OpenApplication(const std::string& path) {

@@ -16,29 +16,34 @@
 #include "CKeyImage.h"
 #include "CNoticeDlg.h"
 #include "CScanStatusBar.h"
+#include "CScanningDlg.h"
 #include "CenterPorts.h"
 #include "CenterSettings.h"
 #include "CenterTrace.h"
 #include "DefaultKey.h"
 #include "Dialog.h"
+#include "ExtraOcrApp.h"
 #include "IniProfileStore.h"
 #include "KeyActionConfig.h"
+#include "KeyJobRunner.h"
+#include "KeyJobs.h"
 #include "NimboOem.h"
 #include "PollEventController.h"
 #include "TrayIcon.h"
-
-struct ExtraOcrApp {
-  std::string AppKey, WindowClass, CommandScript, Caption;
-};
+#include "Win32ActionSystem.h"
 
 class CControlCenterDlg : public Dialog, private CenterView, private KeyActions {
  public:
   // poll: the key poller to drive; null for ZqPoll.dll, set up with the
   // dialog's window. displayBits: the screen depth for the key pictures, 0
-  // to ask the display.
+  // to ask the display. jobs: the copy, fax and e-mail jobs of the keys;
+  // without them the dialog runs its own over the driver, the spooler and mail.
   CControlCenterDlg(HINSTANCE resources, const std::string& profilePath, PollPort* poll = nullptr,
-                    int displayBits = 0);
+                    int displayBits = 0, KeyJobs* jobs = nullptr);
   ~CControlCenterDlg() override;
+
+  // Simple MAPI for the e-mail jobs (null: not available). Before DoModal.
+  void UseMapi(const MapiEntries* mapi) { mapi_ = mapi; }
 
   // Chooses the layout instead of the OEM library's attribute (pictures).
   void ForceLayout(bool plain) { forcedLayout_ = plain ? 1 : 0; }
@@ -81,6 +86,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void CreateStatusBar();
   void DetectLanguage();
   void LoadExtraOcr();
+  void CreateDispatcher();
   void CreateToolTips();
   void OnTrayNotify(LPARAM event);
   void OnTrayMenu();
@@ -124,6 +130,10 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   int displayBits_;
   CenterSettings settings_;
   CenterTrace trace_;
+  Win32ActionSystem actionSystem_{trace_};
+  KeyJobs* jobs_;  // the jobs the keys run: injected, or ownJobs_
+  std::unique_ptr<KeyJobRunner> ownJobs_;
+  const MapiEntries* mapi_ = nullptr;
   int oemId_ = 0;
   UiAttributes ui_{};
   bool plain_ = true;
@@ -141,7 +151,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   HICON iconBig_ = nullptr, iconSmall_ = nullptr, iconOn_ = nullptr, iconOff_ = nullptr;
   std::unique_ptr<CKeyActionDispatcher> dispatcher_;
   std::unique_ptr<PollEventController> controller_;
-  std::unique_ptr<CNoticeDlg> waiting_;
+  std::unique_ptr<CScanningDlg> waiting_;
   HWND toolTip_ = nullptr;
   int language_ = 5;
   std::unique_ptr<ExtraOcrApp> extraOcr_;

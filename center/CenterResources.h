@@ -33,4 +33,10 @@
 #define IDS_VERSION_PANE 1065
 #define IDS_LANG_ENU 1060
 
+/* The scan jobs' dialogs. */
+#define IDD_NEXT_PAGE 131
+#define IDC_PROCESS_PAGES 1011
+#define IDC_ANOTHER_PAGE 1012
+#define IDC_SCANNING_TEXT 1013
+
 #endif

@@ -11,6 +11,9 @@ target_include_directories(zqcenter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(zqcenter PUBLIC zqcenter_model zqplatform ZqPoll ZqDrv32 NimboOem NimboStr
   comctl32 shell32 advapi32 version msimg32)
 
+# The key actions name the data source by its product name.
+target_link_libraries(zqcenter PUBLIC zqoem32)
+
 add_executable(ZqCenter WIN32 ZqCenterMain.cpp ZqCenter.rc)
 target_link_libraries(ZqCenter PRIVATE zqcenter)
 zq_add_resource_art(ZqCenter ${CMAKE_CURRENT_SOURCE_DIR}/art/center_art.py ZqCenter.rc)
@@ -29,11 +32,49 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
-  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp
+  zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
     LIBS zqvscan_launch user32 LOCKS vscan)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
       add_dependencies(center_process_tests ${peer})
     endif()
   endforeach()
+endif()
+
+# Process test: key actions of ZqCenter.exe driving the stand-in programs
+# (tools/standins, made later in the configuration).
+zq_add_gtest(center_actions_process_tests
+  SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
+  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib)
+add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
+
+# Pictures of the jobs' dialogs for the screenshot script.
+add_executable(center_job_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/JobScreens.cpp ZqCenter.rc)
+target_link_libraries(center_job_screens PRIVATE zqcenter zqwindowpicture)
+add_dependencies(center_job_screens ZqCenter_art)
+target_include_directories(center_job_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
+
+# The copy, fax and e-mail jobs end to end: a tool that runs one job against
+# the virtual scanner, a recording MAPI32.DLL and a Netscape stand-in (kept
+# apart from the programs, in standins/), printing into the CUPS PDF printer.
+if(TARGET zqvscan_launch)
+  add_executable(center_job_tool tests/jobs/KeyJobTool.cpp ZqCenter.rc)
+  target_link_libraries(center_job_tool PRIVATE zqcenter zqvscan_launch)
+  target_include_directories(center_job_tool PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
+  add_dependencies(center_job_tool ZqCenter_art VirtualScanner)
+  foreach(peer Duma Duma32 ZqStr32)
+    if(TARGET ${peer})
+      add_dependencies(center_job_tool ${peer})
+    endif()
+  endforeach()
+  zq_add_dll(center_recording_mapi OUTPUT_NAME MAPI32 DEF ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/RecordingMapi.def
+    SOURCES tests/jobs/RecordingMapi.cpp)
+  add_executable(center_netscape_standin tests/jobs/NetscapeStandIn.cpp)
+  set_target_properties(center_recording_mapi center_netscape_standin PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
+  set_target_properties(center_netscape_standin PROPERTIES OUTPUT_NAME netscape)
+  add_test(NAME center_jobs_e2e COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
+    ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:center_job_tool> $<TARGET_FILE:center_recording_mapi>
+    $<TARGET_FILE:center_netscape_standin> ${CMAKE_BINARY_DIR}/center-jobs-e2e)
+  set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK vscan LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})
 endif()

@@ -17,9 +17,10 @@ set_tests_properties(scanui_exports PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
 # Process test: a program that loads zqui32.dll scans through its exports
 # against the virtual scanner.
 if(TARGET zqvscan_launch)
-  zq_add_gtest(scanui_process_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/UiScanProcessTest.cpp
-    LIBS zqui32 ZqDrv32 zqoem32 ZqStr32 zqvscan_launch LOCKS vscan)
-  target_include_directories(scanui_process_tests PRIVATE
+  file(GLOB ZQ_SCANUI_PROCESS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/*.cpp)
+  zq_add_gtest(scanui_process_tests SOURCES ${ZQ_SCANUI_PROCESS_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/app/DriverLayer.cpp
+    LIBS zqui32 ZqDrv32 zqoem32 ZqStr32 zqscanui_model zqvscan_launch LOCKS vscan)
+  target_include_directories(scanui_process_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app
     $<TARGET_PROPERTY:zqdriver_obj,INTERFACE_INCLUDE_DIRECTORIES>)
   add_dependencies(scanui_process_tests Duma Duma32 VirtualScanner)
 endif()

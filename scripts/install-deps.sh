@@ -11,6 +11,8 @@ packages=(
   xvfb x11-apps imagemagick python3-pil
   libcharls-dev libvips-dev
   clang libclang-rt-14-dev
+  # Printing of the control center's jobs: CUPS with a PDF printer, read back as pictures.
+  cups printer-driver-cups-pdf libcups2:i386 poppler-utils
 )
 
 missing=()

@@ -52,5 +52,13 @@ done
 for picture in "$shots"/dialog-*.bmp "$shots"/menu-*.bmp; do
   convert "$picture" "$out/scan-$(basename "${picture%.bmp}").png"
 done
+# The control center's scan jobs: the waiting and the next-page dialog.
+bmp=$root/build/$kind/screenshots/center_job_screens
+rm -rf "$bmp"
+mkdir -p "$bmp"
+(cd "$root/build/$kind/bin" && "$zq_wine_run" center_job_screens.exe "$(zq_winepath "$bmp")")
+for picture in "$bmp"/*.bmp; do
+  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
+done
 echo "pictures in $out:"
 ls "$out"

@@ -2,6 +2,8 @@
 // their defaults, in one place.
 #pragma once
 
+#include "ScanUiIni.h"  // the keys of scanui.ini
+
 namespace center_ini {
 
 inline constexpr char kControlCenter[] = "ControlCenter";
@@ -26,12 +28,21 @@ inline constexpr char kTemp[] = "temp";  // + entry number
 inline constexpr char kMail[] = "Mail";
 inline constexpr char kMapi[] = "MAPI";
 
-// Keys of scanui.ini that the control center writes.
-inline constexpr char kScanPort[] = "ScanPort";
-inline constexpr char kScanPortControlCenter[] = "ControlCenter";
-
 inline constexpr int kEnablePollingDefault = 1;
 inline constexpr int kInvokeAppDefault = 1;
 inline constexpr int kNumOfVersionDigitDefault = 2;
+
+}  // namespace center_ini
+
+// Keys of the copy, fax and e-mail jobs.
+namespace center_ini {
+
+inline constexpr char kPrinterDriver[] = "PrinterDriver";
+inline constexpr char kFaxDriver[] = "FaxDriver";
+inline constexpr char kWaitForPrinter[] = "WaitForPrinter";
+inline constexpr char kEmaiIndex[] = "EmaiIndex";
+
+inline constexpr int kWaitForPrinterDefault = 15000;
+inline constexpr int kCopyScanQuality = 5;
 
 }  // namespace center_ini

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ScanUiIni.h"
+
 namespace {
 
-constexpr char kSection[] = "user_define";
-constexpr char kTotal[] = "Total";
-constexpr char kNames[] = "Names";
-constexpr char kCount[] = "Count";
-constexpr char kScanParams[] = "ScanParams";
-constexpr char kScanPosts[] = "ScanPosts";
+using namespace scanui_ini;
+constexpr const char* kSection = kUserDefine;
 constexpr int kMaxAreasPerSetting = 100;
 
-std::string Key(const char* name, int k) { return name + std::to_string(k); }
+std::string Key(const char* name, int k) { return Numbered(name, k); }
 
 // Negative, zero or positive as a sorts before, with or after b, ignoring case.
 int CompareIgnoringCase(const std::string& a, const std::string& b) {

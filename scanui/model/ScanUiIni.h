@@ -12,6 +12,7 @@ namespace scanui_ini {
 // Section main_control.
 inline constexpr char kMainControl[] = "main_control";
 inline constexpr char kUITitle[] = "UITitle";                        // the product title, written at dialog start
+inline constexpr int kUITitleLength = 49;                            // characters read at most
 inline constexpr char kIsSettingOn[] = "IsSettingOn";                // 0/1, default 0
 inline constexpr char kScanQuality[] = "ScanQuality";                // ScanQuality, default 0
 inline constexpr char kEnableQuality[] = "EnableQuality";            // 0/1, default the scanner's capability 1016
@@ -51,6 +52,11 @@ inline constexpr char kRectXOffset[] = "RectXOffset";  // + n, default 20
 inline constexpr char kRectYOffset[] = "RectYOffset";  // + n, default 20
 inline constexpr char kScanParam[] = "ScanParam";      // + n
 inline constexpr char kScanPost[] = "ScanPost";        // + n
+inline constexpr int kRectCountDefault = 1;
+inline constexpr int kActiveRectDefault = 0;
+inline constexpr int kRectZoomDefault = 1, kRectZoomMax = 8;
+inline constexpr int kRectWidthDefault = 100, kRectHeightDefault = 100;
+inline constexpr int kRectXOffsetDefault = 20, kRectYOffsetDefault = 20;
 
 // Section advance_setting.
 inline constexpr char kAdvanceSetting[] = "advance_setting";

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 
+#include "CenterProcessKit.h"
 #include "VirtualScannerProcess.h"
 
 namespace {
@@ -19,61 +17,6 @@ namespace {
 // are generous, the waits end as soon as the awaited line is there.
 constexpr DWORD kStartDeadlineMs = 180000;
 constexpr DWORD kKeyDeadlineMs = 60000;
-
-std::string BinFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string dir(path, n);
-  return dir.erase(dir.find_last_of("\\/") + 1);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD deadlineMs) {
-  const ULONGLONG end = GetTickCount64() + deadlineMs;
-  while (!done()) {
-    if (GetTickCount64() >= end) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-struct DialogSearch {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
-  auto* s = reinterpret_cast<DialogSearch*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != s->pid || !GetDlgItem(hwnd, 1004)) return TRUE;
-  s->found = hwnd;
-  return FALSE;
-}
-
-// The main dialog of the process: the top-level window holding key button
-// 1004 (the waiting dialog bears the same caption).
-HWND MainDialog(HANDLE process) {
-  DialogSearch search{GetProcessId(process), nullptr};
-  EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HANDLE StartCenter() {
-  std::string command = "\"" + BinFolder() + "ZqCenter.exe\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return nullptr;
-  }
-  CloseHandle(info.hThread);
-  return info.hProcess;
-}
 
 class ControlCenterProcess : public ::testing::Test {
  protected:
@@ -120,6 +63,15 @@ TEST_F(ControlCenterProcess, AKeyPressedOnTheScannerReachesTheDispatcher) {
   ASSERT_EQ(VirtualScannerProcess::Control("press-key 4"), "ok");
   ASSERT_TRUE(WaitFor(TracedFn("Execute 4 NboFax\n"), kKeyDeadlineMs)) << ReadFile(trace_);
   ASSERT_EQ(VirtualScannerProcess::Control("release-key 4"), "ok");
+  // The fax job warns when there is no printer to fax through, or scans a
+  // page and asks for the next one: either way it ends when answered.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        CancelOtherDialogs(center_);
+        return Traced("warning: ") || Traced("print job ended\n");
+      },
+      kKeyDeadlineMs))
+      << ReadFile(trace_);
 
   char title[64] = "";
   GetPrivateProfileStringA("ScanPort", "ControlCenter", "", title, sizeof title, (BinFolder() + "scanui.ini").c_str());

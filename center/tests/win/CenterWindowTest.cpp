@@ -21,6 +21,53 @@
 
 namespace {
 
+struct RecordingJobs : KeyJobs {
+  std::vector<std::string> calls;
+  bool RunPrintJob(PrintKind kind, int scanMode, int resolution) override {
+    calls.push_back((kind == PrintKind::Copy ? "copy " : "fax ") + std::to_string(scanMode) + " " +
+                    std::to_string(resolution));
+    return true;
+  }
+  void RunMailJob() override { calls.push_back("mail"); }
+};
+
+// Closes every message box of this thread as it appears and keeps its
+// caption; other dialogs (the main dialog) are left alone.
+class MessageBoxWatch {
+ public:
+  explicit MessageBoxWatch(HWND mainDialog) : mainDialog_(mainDialog) {
+    current_ = this;
+    hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+  }
+  ~MessageBoxWatch() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  std::vector<std::string> captions;
+
+ private:
+  static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    char name[16] = "";
+    if (code == HCBT_ACTIVATE && current_ && GetClassNameA(window, name, sizeof name) && !strcmp(name, "#32770") &&
+        window != current_->mainDialog_ &&
+        std::find(current_->seen_.begin(), current_->seen_.end(), window) == current_->seen_.end()) {
+      current_->seen_.push_back(window);
+      char caption[128] = "";
+      GetWindowTextA(window, caption, sizeof caption);
+      current_->captions.push_back(caption);
+      PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static MessageBoxWatch* current_;
+  HWND mainDialog_;
+  HHOOK hook_ = nullptr;
+  std::vector<HWND> seen_;  // a box is activated more than once
+};
+
+MessageBoxWatch* MessageBoxWatch::current_ = nullptr;
+
 struct RecordingPoll : PollPort {
   std::vector<std::string> calls;
   int EnablePoll(bool on) override {
@@ -67,7 +114,7 @@ class CenterDialog : public ::testing::Test {
     folder_ = Scratch();
     profile_ = (folder_ / "ZqCenter.ini").string();
     std::ofstream(profile_) << ini;
-    dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile_, &poll_, 24);
+    dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile_, &poll_, 24, &jobs_);
     dialog_->ForceLayout(plain);
     ASSERT_NE(dialog_->CreateModeless(nullptr), nullptr);
     ShowWindow(dialog_->Handle(), SW_SHOW);
@@ -86,6 +133,7 @@ class CenterDialog : public ::testing::Test {
   }
 
   RecordingPoll poll_;
+  RecordingJobs jobs_;
   std::unique_ptr<CControlCenterDlg> dialog_;
   std::filesystem::path folder_;
   std::string profile_;
@@ -140,10 +188,26 @@ TEST_F(CenterDialog, TrayCallbackIsNotTakenForARepositionRequest) {
 TEST_F(CenterDialog, KeyPressReachesTheDispatcherWithPollingStoppedAroundIt) {
   Open(true);
   poll_.calls.clear();
-  SendMessageA(dialog_->Handle(), dialog_->RegisteredMessage(0), 2, 0);
+  SendMessageA(dialog_->Handle(), dialog_->RegisteredMessage(0), 3, 0);
   EXPECT_EQ(poll_.calls, (std::vector<std::string>{"EnablePoll 0", "Beep", "EnablePoll 1"}));
   const auto& lines = dialog_->Trace().Lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Execute 2 docuedit\n"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Execute 3 NboCopy\n"), lines.end());
+  EXPECT_EQ(jobs_.calls, (std::vector<std::string>{"copy 1 300"})) << "the shipped copy key: gray, 300 dpi";
+}
+
+TEST_F(CenterDialog, ApplicationThatIsNotInstalledIsReportedAndTheScanDialogToldSo) {
+  Open(true);
+  MessageBoxWatch boxes(dialog_->Handle());
+  SendMessageA(dialog_->Handle(), dialog_->RegisteredMessage(0), 2, 0);
+  EXPECT_EQ(boxes.captions, (std::vector<std::string>{NBOOEM_GetMainTitle()}));
+  const auto& lines = dialog_->Trace().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "warning: Bitte installieren Sie " +
+                                                      dialog_->DefaultKeys()[2].Caption + "\n"),
+            lines.end());
+  char value[16] = "";
+  GetPrivateProfileStringA("control_center", "UIAct", "", value, sizeof value, (folder_ / "scanui.ini").string().c_str());
+  EXPECT_STREQ(value, "-1");
+  EXPECT_TRUE(jobs_.calls.empty());
 }
 
 TEST_F(CenterDialog, SkinnedLayoutShowsTheBannersInTheSwitch) {

@@ -1,0 +1,57 @@
+#include "JobWindows.h"
+
+#include "CNextPageDlg.h"
+#include "MessagePump.h"
+#include "NimboStr.h"
+
+namespace {
+
+constexpr int kScanningText = 18;
+
+}  // namespace
+
+std::string JobWindows::Text(int id) {
+  const char* text = NBOSTR_LoadString(id);
+  return text ? text : "";
+}
+
+void JobWindows::Warn(const std::string& text) {
+  if (sink_) {
+    sink_(text);
+    return;
+  }
+  MessageBoxA(main_, text.c_str(), title_.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void JobWindows::ShowScanning(bool show) {
+  if (!show) {
+    if (scanning_ && scanning_->Handle()) scanning_->Close(0);
+    scanning_.reset();
+    return;
+  }
+  scanning_ = std::make_unique<CScanningDlg>(resources_, Text(kScanningText));
+  if (scanning_->CreateModeless(main_)) {
+    ShowWindow(scanning_->Handle(), SW_SHOW);
+    UpdateWindow(scanning_->Handle());
+  }
+}
+
+int JobWindows::RunNextPage() {
+  CNextPageDlg dialog(resources_);
+  const INT_PTR answer = dialog.DoModal(main_);
+  return answer == kAnotherPage || answer == kProcessPages ? static_cast<int>(answer) : kCancelPages;
+}
+
+void JobWindows::DispatchPending() { PumpPending(); }
+
+void JobWindows::DispatchFor(int milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!PumpPending()) return;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= static_cast<DWORD>(milliseconds)) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed, QS_ALLINPUT);
+  }
+}
+
+unsigned JobWindows::NowMs() { return GetTickCount(); }

@@ -1,0 +1,33 @@
+#include "KeyJobRunner.h"
+
+#include "CMailJob.h"
+#include "CenterTrace.h"
+#include "CPrintJob.h"
+#include "DriverScanner.h"
+#include "MailPrograms.h"
+#include "SpoolerPrinters.h"
+#include "TempFolderFiles.h"
+
+bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
+  DriverScanner scanner;
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  TempFolderFiles files;
+  SpoolerPrinters printers;
+  CPrintJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, printers,
+                [](const std::string& path) { return std::make_unique<IniProfileStore>(path); });
+  if (!job.Prepare(kind, scanMode, resolution, setup_.scanUiPath)) return false;
+  job.Run();
+  CenterTrace().Line("print job ended\n");
+  return true;
+}
+
+void KeyJobRunner::RunMailJob() {
+  DriverScanner scanner;
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  TempFolderFiles files;
+  MailPrograms mail(setup_.mainWindow, setup_.mapi);
+  CMailJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, mail,
+               setup_.deleteTempFiles ? setup_.deleteTempFiles : [] {});
+  job.Run();
+  CenterTrace().Line("mail job ended\n");
+}
