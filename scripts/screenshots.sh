@@ -24,8 +24,10 @@ for look in standard skinned; do
     convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
   done
 done
-# The key poller's debug window and the control center's main dialog.
-for program in keypoll_screens center_screens; do
+# The key poller's debug window; the control center's main dialog, its scan
+# jobs' waiting and next-page dialogs, its settings dialog (each page, both
+# layouts) and its debug dialog with the key zones and the event list.
+for program in keypoll_screens center_screens center_job_screens center_page_screens; do
   bmp=$root/build/$kind/screenshots/$program
   rm -rf "$bmp"
   mkdir -p "$bmp"
@@ -33,23 +35,6 @@ for program in keypoll_screens center_screens; do
   for picture in "$bmp"/*.bmp; do
     convert "$picture" "$out/$(basename "${picture%.bmp}").png"
   done
-done
-# The control center's scan jobs: the waiting and the next-page dialog.
-bmp=$root/build/$kind/screenshots/center_job_screens
-rm -rf "$bmp"
-mkdir -p "$bmp"
-(cd "$root/build/$kind/bin" && "$zq_wine_run" center_job_screens.exe "$(zq_winepath "$bmp")")
-for picture in "$bmp"/*.bmp; do
-  convert "$picture" "$out/$(basename "${picture%.bmp}").png"
-done
-# The control center's settings dialog (each page, both layouts) and its
-# debug dialog with the key zones and the event list.
-bmp=$root/build/$kind/screenshots/center_page_screens
-rm -rf "$bmp"
-mkdir -p "$bmp"
-(cd "$root/build/$kind/bin" && "$zq_wine_run" center_page_screens.exe "$(zq_winepath "$bmp")")
-for picture in "$bmp"/*.bmp; do
-  convert "$picture" "$out/center-$(basename "${picture%.bmp}").png"
 done
 # The scan dialog on its own, both looks, without and with the virtual scanner
 # (a page on its glass): its popup menus, a preview, a scan with the progress

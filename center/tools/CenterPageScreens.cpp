@@ -96,7 +96,7 @@ int ShootSheet(const std::string& folder, CControlCenterDlg& center, bool plain,
   for (size_t i = 0; i < sheet.Tabs().size(); ++i) {
     SelectTab(sheet.Handle(), static_cast<int>(i));
     Settle();
-    failures += !SaveWindowPicture(sheet.Handle(), folder + "\\settings-" + look + "-" + names[i] + ".bmp");
+    failures += !SaveWindowPicture(sheet.Handle(), folder + "\\center-settings-" + look + "-" + names[i] + ".bmp");
   }
   DestroyWindow(sheet.Handle());
   return failures;
@@ -114,7 +114,7 @@ int ShootDebug(const std::string& folder, CControlCenterDlg& center) {
   SendMessageA(center.Handle(), up, 6, 0);
   SetWindowPos(debug->Handle(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE);
   Settle();
-  return !SaveWindowPicture(debug->Handle(), folder + "\\debug-dialog.bmp");
+  return !SaveWindowPicture(debug->Handle(), folder + "\\center-debug-dialog.bmp");
 }
 
 }  // namespace
