@@ -186,13 +186,16 @@ TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
 
 // A read of the colour realignment's start-up lines cut after one line loses
 // nothing: the image is the same as without the cut, not filled from later
-// lines, shifted and short.
+// lines, shifted and short. The port library asks again after a cut reply;
+// with the scanner pausing then, the cut reaches the driver.
 TEST_F(ScanSessionWithScanner, ShortStartUpReadLosesNoLine) {
   const ScanRequest request = PageRequest(kScanColour, 150);
   const Image whole = ScanWhole(request, 50);
-  const Image cut = ScanWhole(request, 50, "short-reads 1 " + std::to_string(3 * whole.header.biWidth));
-  EXPECT_EQ(cut.blocks, whole.blocks);
-  EXPECT_TRUE(cut.bytes == whole.bytes);
+  for (const char* pause : {"", " pause"}) {
+    const Image cut = ScanWhole(request, 50, "short-reads 1 " + std::to_string(3 * whole.header.biWidth) + pause);
+    EXPECT_EQ(cut.header.biHeight, whole.header.biHeight) << pause;
+    EXPECT_TRUE(cut.bytes == whole.bytes) << pause;
+  }
 }
 
 // The scanner delivers 8-bit gray for a 1-bit output: a halftone call asks
