@@ -184,17 +184,53 @@ TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
   EXPECT_NEAR(bottom[middle], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
 }
 
-// A read of the colour realignment's start-up lines cut after one line loses
-// nothing: the image is the same as without the cut, not filled from later
-// lines, shifted and short. The port library asks again after a cut reply;
-// with the scanner pausing then, the cut reaches the driver.
-TEST_F(ScanSessionWithScanner, ShortStartUpReadLosesNoLine) {
-  const ScanRequest request = PageRequest(kScanColour, 150);
-  const Image whole = ScanWhole(request, 50);
-  for (const char* pause : {"", " pause"}) {
-    const Image cut = ScanWhole(request, 50, "short-reads 1 " + std::to_string(3 * whole.header.biWidth) + pause);
-    EXPECT_EQ(cut.header.biHeight, whole.header.biHeight) << pause;
-    EXPECT_TRUE(cut.bytes == whole.bytes) << pause;
+// What the scanner's short-read hook has still to do: "cuts C pause P".
+std::string PendingCuts() {
+  const std::string state = VirtualScannerProcess::Control("state");
+  return state.substr(std::min(state.find("cuts "), state.size()));
+}
+
+// The port library on the parallel port, raw, for the rest of a scope; the
+// suite's own connection comes back at its end.
+class ParallelRawScope {
+ public:
+  ParallelRawScope() : connected_(SH_ConnectScanner(kCommEpp, 1) == 1 && SH_SetScanQuality(0) == 1) {}
+  ~ParallelRawScope() { SS_ConnectScannerAuto(); }
+  bool Connected() const { return connected_; }
+
+ private:
+  bool connected_;
+};
+
+// Image reads cut short lose no byte taken from the scanner: the image is the
+// same as without the cut, not filled from later lines, shifted and short.
+// The port library asks again after a cut reply, so a cut reaches the driver
+// only when the scanner pauses after it (the next read brings nothing). The
+// first image read of a colour scan is the realignment's start-up (four plane
+// lines here); a gray scan reads its block at once.
+TEST_F(ScanSessionWithScanner, ShortReadsLoseNoByte) {
+  ParallelRawScope parallel;
+  ASSERT_TRUE(parallel.Connected()) << SH_GetErrCode();
+  const struct {
+    int mode;
+    int lines, extra;  // the cut: so many lines of the scanner's and bytes more
+    const char* pause;
+    const char* what;
+  } cases[] = {
+      {kScanColour, 1, 0, "", "start-up cut after one line, asked again"},
+      {kScanColour, 1, 0, " pause", "start-up cut after one line"},
+      {kScanColour, 1, 100, " pause", "start-up cut inside its second line"},
+      {kScanGray, 10, 100, " pause", "block cut inside a line"},
+  };
+  for (const auto& c : cases) {
+    const ScanRequest request = PageRequest(c.mode, 150);
+    const Image whole = ScanWhole(request, 50);
+    const int lineBytes = c.mode == kScanColour ? 3 * whole.header.biWidth : whole.header.biWidth;
+    const Image cut =
+        ScanWhole(request, 50, "short-reads 1 " + std::to_string(c.lines * lineBytes + c.extra) + c.pause);
+    EXPECT_EQ(PendingCuts(), "cuts 0 pause 0") << c.what << ": the cut and its pause took place";
+    EXPECT_EQ(cut.header.biHeight, whole.header.biHeight) << c.what;
+    EXPECT_TRUE(cut.bytes == whole.bytes) << c.what;
   }
 }
 
