@@ -364,6 +364,7 @@ int CScanDevice9800::WriteScanRegisters(bool is9820, int frontEndCode, int pga, 
                                         int forwardCode, int scanQuality, const int16_t* exposure, int reg13,
                                         int reg4, int width, int tableCount) {
   RegisterReset();
+  scan.cutLine.clear();
   const int q = ScanTables::ScanQualityFor(scanQuality, param.Resolution);
   if (is9820) {
     port.ReadImgInit(q, width, caps.OpticalDPI[0], q - 1);
@@ -391,12 +392,17 @@ int CScanDevice9800::WriteScanRegisters(bool is9820, int frontEndCode, int pga, 
   return 1;
 }
 
+// Only whole lines are delivered. The bytes of a line that the read cut
+// short were taken from the scanner: they are kept and come first next time.
 int CScanDevice9800::ReadLines(uint8_t* buffer, int lines, int lineBytes) {
   if (lines <= 0 || lineBytes <= 0) return 0;
+  const int wanted = lines * lineBytes;
+  const int kept = int(scan.cutLine.size()) < lineBytes ? int(scan.cutLine.size()) : 0;
+  std::copy_n(scan.cutLine.begin(), kept, buffer);
   const int wait = ScanTables::ReadWaitBytes(waitNByte, lineBytes);
-  const int bytes = port.CmdReadImg(buffer, lines * lineBytes, wait);
-  // Only whole lines are delivered; a line cut short by the read is not.
-  const int got = std::clamp(bytes, 0, lines * lineBytes) / lineBytes;
+  const int bytes = kept + std::clamp(port.CmdReadImg(buffer + kept, wanted - kept, wait), 0, wanted - kept);
+  const int got = bytes / lineBytes;
+  scan.cutLine.assign(buffer + size_t(got) * size_t(lineBytes), buffer + bytes);
   if (scan.linesDone == 0 && got > 2 && SlowSteps() == 0) {
     const int part = colourMode <= 0 ? lineBytes / 3 : lineBytes;
     std::memcpy(buffer, buffer + lineBytes, size_t(part));

@@ -23,6 +23,9 @@ struct ScanState {
   int32_t startupLines = 0;  // ... of which so many were read so far
   bool portHeld = false;     // from the start to StopScan
   bool failed = false;       // a block failed and ended the scan
+  // The bytes of a line that a read cut short: the next read of the same
+  // scan delivers them first.
+  std::vector<uint8_t> cutLine;
   // Software colour realignment (the scan buffer) and the plane shift.
   bool realign = false;
   ColourRealign rings;

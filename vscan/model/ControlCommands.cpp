@@ -30,9 +30,13 @@ ControlCommands::ControlCommands(ScannerModel& model, DeviceRequestHandler& hand
   });
   Add("short-reads", [&handler](std::istringstream& args) {
     int count = 0, bytes = 0;
-    if (!(args >> count >> bytes) || count < 0 || bytes < 0) return std::string("error usage: short-reads COUNT BYTES");
+    std::string pause;
+    if (!(args >> count >> bytes) || count < 0 || bytes < 0 || (args >> pause && pause != "pause"))
+      return std::string("error usage: short-reads COUNT BYTES [pause]");
     handler.InjectedFaults().shortReads = count;
     handler.InjectedFaults().shortReadBytes = bytes;
+    handler.InjectedFaults().pauseAfterCut = pause == "pause";
+    handler.InjectedFaults().paused = false;
     return Ok();
   });
   Add("fail-requests", [&handler](std::istringstream& args) {
@@ -76,7 +80,8 @@ ControlCommands::ControlCommands(ScannerModel& model, DeviceRequestHandler& hand
   Add("state", [&model, &handler](std::istringstream&) {
     std::ostringstream s;
     s << "ok holder " << handler.PortHolder() << " selected " << model.Port().Selected() << " scanning "
-      << model.Engine().Running() << " data " << int{model.Port().DataLines()};
+      << model.Engine().Running() << " data " << int{model.Port().DataLines()} << " cuts "
+      << handler.InjectedFaults().shortReads << " pause " << handler.InjectedFaults().paused;
     return s.str();
   });
   AddCarriageCommands(*this, model);

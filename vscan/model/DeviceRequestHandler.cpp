@@ -469,11 +469,17 @@ void DeviceRequestHandler::RegWrite(int reg, uint8_t value) {
 
 // The line buffer fills at once in this scanner, so the wait is met as far as
 // the buffer allows; what it holds then is delivered. An empty buffer after
-// the scan is a time-out.
+// the scan is a time-out, and so is a read the device let pause.
 int DeviceRequestHandler::ReadImage(uint8_t* buffer, int length, uint32_t, User& user) {
+  if (faults_.paused) {
+    faults_.paused = false;
+    user.error = kErrTimeOut;
+    return 0;
+  }
   if (faults_.shortReads > 0) {
     --faults_.shortReads;
     length = std::min(length, std::max(0, faults_.shortReadBytes));
+    faults_.paused = faults_.pauseAfterCut;
   }
   model_.Port().Write(kPortEppAddress, reg::kImageData);
   const int n = model_.Port().ReadBlock(kPortEppData, buffer, length);

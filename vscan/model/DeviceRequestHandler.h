@@ -35,6 +35,8 @@ class DeviceRequestHandler {
   struct Faults {
     int shortReads = 0;        // image reads still to cut short
     int shortReadBytes = 0;    // ... to at most this many bytes
+    bool pauseAfterCut = false; // the read after each cut one brings nothing
+    bool paused = false;        // the next image read brings nothing
     int failures = 0;          // device calls still to fail
     uint32_t failFunction = 0; // ... of this function only (0: any)
     int stallMs = 0;           // the next request of stallFunction waits this long first

@@ -8,15 +8,19 @@ namespace {
 
 constexpr DWORD kPipeBuffer = 0x10000;
 
+// The instance that takes the next connection is made before the connected
+// one is served and closed: the pipe never goes without an instance, which a
+// client would take for a server that is gone (no such pipe) rather than busy.
 void AcceptOn(const std::string& path, HANDLE pipe, const std::function<void(HANDLE)>& serve) {
-  for (;;) {
-    if (pipe == INVALID_HANDLE_VALUE) pipe = CreatePipeInstance(path, false);
-    if (pipe == INVALID_HANDLE_VALUE) return;
-    if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED)
+  if (pipe == INVALID_HANDLE_VALUE) pipe = CreatePipeInstance(path, false);
+  while (pipe != INVALID_HANDLE_VALUE) {
+    const bool connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
+    HANDLE next = CreatePipeInstance(path, false);
+    if (connected)
       serve(pipe);
     else
       CloseHandle(pipe);
-    pipe = INVALID_HANDLE_VALUE;
+    pipe = next;
   }
 }
 

@@ -15,9 +15,11 @@ bool WriteAll(HANDLE pipe, const void* buffer, uint32_t length);
 HANDLE CreatePipeInstance(const std::string& path, bool first);
 
 // Serves connections to `path` from `listening` threads, each with an
-// instance waiting, so that a client always finds one while the server is
-// between connections, however slowly it runs. `first` is an instance made
-// already; `serve` takes each connected handle and closes it in the end.
+// instance waiting, also while it serves a connection, so that a client
+// always finds the pipe (at worst busy) however slowly the server runs.
+// A connection taken by a thread's waiting instance is served once that
+// thread's current one ends. `first` is an instance made already; `serve`
+// takes each connected handle and closes it in the end.
 void AcceptConnections(const std::string& path, HANDLE first, int listening,
                        const std::function<void(HANDLE)>& serve);
 

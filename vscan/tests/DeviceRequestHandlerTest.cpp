@@ -128,6 +128,12 @@ TEST_F(DeviceRequestHandlerTest, ImageReadsDeliverTheLineBufferWithInjectedFault
   r = Do(a_, kCmdReadImg, Dwords({0, 1000, 0}), 4, {}, 1000);
   EXPECT_EQ(Value(r), 7u);
   EXPECT_EQ(r.dataOut.size(), 7u);
+  handler_.InjectedFaults().shortReads = 1;
+  handler_.InjectedFaults().pauseAfterCut = true;
+  EXPECT_EQ(Value(Do(a_, kCmdReadImg, Dwords({0, 1000, 0}), 4, {}, 1000)), 7u);
+  EXPECT_EQ(Value(Do(a_, kCmdReadImg, Dwords({0, 1000, 0}), 4, {}, 1000)), 0u) << "the pause after the cut";
+  EXPECT_EQ(Ask(a_, kGetErrCode, {}, 2), kErrTimeOut);
+  EXPECT_EQ(Value(Do(a_, kCmdReadImg, Dwords({0, 1000, 0}), 4, {}, 1000)), 1000u) << "the data stayed";
   handler_.InjectedFaults().failures = 1;
   handler_.InjectedFaults().failFunction = kCmdReadImg;
   EXPECT_FALSE(Do(a_, kCmdReadImg, Dwords({0, 1000, 0}), 4, {}, 1000).ok);

@@ -184,15 +184,62 @@ TEST_F(ScanSessionWithScanner, ColourLineOrderAndSwap) {
   EXPECT_NEAR(bottom[middle], Scanned(PageRed(kPageHeight - 1), 1), kScanTolerance);
 }
 
-// A read of the colour realignment's start-up lines cut after one line loses
-// nothing: the image is the same as without the cut, not filled from later
-// lines, shifted and short.
-TEST_F(ScanSessionWithScanner, ShortStartUpReadLosesNoLine) {
-  const ScanRequest request = PageRequest(kScanColour, 150);
-  const Image whole = ScanWhole(request, 50);
-  const Image cut = ScanWhole(request, 50, "short-reads 1 " + std::to_string(3 * whole.header.biWidth));
-  EXPECT_EQ(cut.blocks, whole.blocks);
-  EXPECT_TRUE(cut.bytes == whole.bytes);
+// What the scanner's short-read hook has still to do: "cuts C pause P".
+std::string PendingCuts() {
+  const std::string state = VirtualScannerProcess::Control("state");
+  return state.substr(std::min(state.find("cuts "), state.size()));
+}
+
+// The port library on the parallel port for the rest of a scope; the suite's
+// own connection (and raw lines) come back at its end.
+class ParallelPortScope {
+ public:
+  ParallelPortScope() : connected_(SH_ConnectScanner(kCommEpp, 1) == 1) {}
+  ~ParallelPortScope() {
+    SH_SetScanQuality(kQualityNone);
+    SS_ConnectScannerAuto();
+  }
+  bool Connected() const { return connected_; }
+
+ private:
+  bool connected_;
+};
+
+// Image reads cut short lose no byte taken from the scanner: the image is the
+// same as without the cut, not filled from later lines, shifted and short.
+// The port library asks again after a cut reply, so a raw cut reaches the
+// driver only when the scanner pauses after it (the next read brings
+// nothing). The first image read of a colour scan is the realignment's
+// start-up (four plane lines here); a gray scan reads its block at once. A
+// compressed stream is cut and paused in the port library's refills.
+TEST_F(ScanSessionWithScanner, ShortReadsLoseNoByte) {
+  ParallelPortScope parallel;
+  ASSERT_TRUE(parallel.Connected()) << SH_GetErrCode();
+  const struct {
+    int mode, quality;
+    int cuts, lines, extra;  // so many reads cut to so many scanner lines and bytes more
+    const char* pause;
+    const char* what;
+  } cases[] = {
+      {kScanColour, kQualityNone, 1, 1, 0, "", "start-up cut after one line, asked again"},
+      {kScanColour, kQualityNone, 1, 1, 0, " pause", "start-up cut after one line"},
+      {kScanColour, kQualityNone, 1, 1, 100, " pause", "start-up cut inside its second line"},
+      {kScanGray, kQualityNone, 1, 10, 100, " pause", "block cut inside a line"},
+      {kScanColour, kQualityLossless, 3, 0, 1000, " pause", "compressed colour cut three times"},
+      {kScanGray, kQualityLossless, 3, 0, 1000, " pause", "compressed gray cut three times"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SH_SetScanQuality(c.quality), 1);
+    const ScanRequest request = PageRequest(c.mode, 150);
+    const Image whole = ScanWhole(request, 50);
+    const int lineBytes = c.mode == kScanColour ? 3 * whole.header.biWidth : whole.header.biWidth;
+    const std::string hook = "short-reads " + std::to_string(c.cuts) + " " +
+                             std::to_string(c.lines * lineBytes + c.extra) + c.pause;
+    const Image cut = ScanWhole(request, 50, hook);
+    EXPECT_EQ(PendingCuts(), "cuts 0 pause 0") << c.what << ": the cuts and their pauses took place";
+    EXPECT_EQ(cut.header.biHeight, whole.header.biHeight) << c.what;
+    EXPECT_TRUE(cut.bytes == whole.bytes) << c.what;
+  }
 }
 
 // The scanner delivers 8-bit gray for a 1-bit output: a halftone call asks
