@@ -18,7 +18,8 @@ std::string ModuleFolder(HMODULE module) {
 UiLibrary::UiLibrary(HMODULE source) {
   const std::string folder = ModuleFolder(source);
   if (folder.empty()) return;
-  module_ = LoadLibraryA((folder + "zqui32.dll").c_str());
+  // Its own libraries come from the same folder before the application's.
+  module_ = LoadLibraryExA((folder + "zqui32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   bound_ = module_ && Bind();
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ScanUi.h"
-#include "ScanUiExports.h"
+#include "zqui32.h"
 
 #include <windows.h>
 

@@ -213,6 +213,7 @@ constexpr TW_UINT16 DAT_NULL = 0x0;
 constexpr TW_UINT16 DAT_CAPABILITY = 0x1;
 constexpr TW_UINT16 DAT_EVENT = 0x2;
 constexpr TW_UINT16 DAT_IDENTITY = 0x3;
+constexpr TW_UINT16 DAT_PARENT = 0x4;
 constexpr TW_UINT16 DAT_PENDINGXFERS = 0x5;
 constexpr TW_UINT16 DAT_SETUPMEMXFER = 0x6;
 constexpr TW_UINT16 DAT_SETUPFILEXFER = 0x7;
@@ -230,10 +231,14 @@ constexpr TW_UINT16 MSG_NULL = 0x0;
 constexpr TW_UINT16 MSG_GET = 0x1;
 constexpr TW_UINT16 MSG_GETCURRENT = 0x2;
 constexpr TW_UINT16 MSG_GETDEFAULT = 0x3;
+constexpr TW_UINT16 MSG_GETFIRST = 0x4;
+constexpr TW_UINT16 MSG_GETNEXT = 0x5;
 constexpr TW_UINT16 MSG_SET = 0x6;
 constexpr TW_UINT16 MSG_RESET = 0x7;
 constexpr TW_UINT16 MSG_XFERREADY = 0x101;
 constexpr TW_UINT16 MSG_CLOSEDSREQ = 0x102;
+constexpr TW_UINT16 MSG_OPENDSM = 0x301;
+constexpr TW_UINT16 MSG_CLOSEDSM = 0x302;
 constexpr TW_UINT16 MSG_OPENDS = 0x401;
 constexpr TW_UINT16 MSG_CLOSEDS = 0x402;
 constexpr TW_UINT16 MSG_DISABLEDS = 0x501;
@@ -248,6 +253,7 @@ constexpr TW_UINT16 TWRC_CANCEL = 3;
 constexpr TW_UINT16 TWRC_DSEVENT = 4;
 constexpr TW_UINT16 TWRC_NOTDSEVENT = 5;
 constexpr TW_UINT16 TWRC_XFERDONE = 6;
+constexpr TW_UINT16 TWRC_ENDOFLIST = 7;
 
 // Condition codes.
 constexpr TW_UINT16 TWCC_SUCCESS = 0;
@@ -320,6 +326,7 @@ constexpr TW_UINT16 TWPC_CHUNKY = 0;
 constexpr TW_UINT16 TWCP_NONE = 0;
 
 // Memory transfer buffer flags.
+constexpr TW_UINT32 TWMF_APPOWNS = 0x1;
 constexpr TW_UINT32 TWMF_POINTER = 0x8;
 constexpr TW_UINT32 TWMF_HANDLE = 0x10;
 

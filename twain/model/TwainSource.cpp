@@ -132,12 +132,15 @@ Outcome TwainSource::EnableDS(TW_USERINTERFACE* ui) {
 
 void TwainSource::ScanInit(int16_t area) {
   s_.CurrentRequest.DibOrder = s_.XferMech == TWSX_MEMORY ? 0 : 1;
+  // The dialog copies its area's request, in scan-mode coding, over the one
+  // passed: both ways are converted with the dialog too, so that the image's
+  // pixel type is that of the area scanned.
   ScanParamBlock& param = s_.CurrentRequest.Param;
-  if (!s_.ShowUI) param.ScanMode = ScanModeOfPixelType(param.ScanMode);
+  param.ScanMode = ScanModeOfPixelType(param.ScanMode);
   // A failed set-up leaves no line to read: the transfer reports it.
   if (!ui_.ScanInit(s_.ShowUI, &s_.CurrentRequest, &s_.OutHeader, &s_.OutLineBytes, area)) s_.OutLineBytes = 0;
   s_.ScanOpen = true;
-  if (!s_.ShowUI) param.ScanMode = PixelTypeOfScanMode(param.ScanMode);
+  param.ScanMode = PixelTypeOfScanMode(param.ScanMode);
 }
 
 int TwainSource::PrepareXfer() {

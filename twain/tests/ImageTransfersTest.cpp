@@ -197,4 +197,32 @@ TEST(ImageTransfersTest, ImageInfoFollowsThePixelType) {
   }
 }
 
+// The dialog's area replaces the request in scan-mode coding; the image of
+// every area (the first and the next after MSG_ENDXFER) is described by that
+// area's pixel type.
+TEST(ImageTransfersTest, ImageInfoFollowsTheDialogsArea) {
+  struct Case {
+    int16_t areaMode;
+    TW_INT16 pixelType;
+    int bits;
+  } cases[] = {{kScanColour, TWPT_RGB, 24}, {kScanGray, TWPT_GRAY, 8}, {kScanLineArt, TWPT_BW, 1},
+               {kScanHalftone, TWPT_BW, 1}};
+  for (const Case& c : cases) {
+    SourceHarness h;
+    h.ui.defaults.Param.ScanMode = kScanGray;
+    h.ui.areaScanMode = c.areaMode;
+    h.ui.dialogAreas = 2;
+    h.ToState(7);
+    TW_UINT16 count = 0;
+    ASSERT_EQ(TWRC_SUCCESS, h.EndXfer(count));
+    ASSERT_EQ(1, count);
+    // The earlier area's pixel type went back as its scan mode.
+    EXPECT_EQ(c.areaMode == kScanHalftone ? kScanLineArt : c.areaMode, h.ui.scanModeAtInit);
+    TW_IMAGEINFO info{};
+    ASSERT_EQ(TWRC_SUCCESS, h.Image(DAT_IMAGEINFO, MSG_GET, &info));
+    EXPECT_EQ(c.pixelType, info.PixelType) << c.areaMode;
+    EXPECT_EQ(c.bits, int{info.BitsPerPixel}) << c.areaMode;
+  }
+}
+
 }  // namespace

@@ -80,6 +80,7 @@ class FakeScanUi : public ScanUi {
   int StartScanSession(int16_t* areas) override { *areas = dialogAreas; return Call("StartScanSession", 1); }
   int ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes, int16_t area) override {
     scanModeAtInit = request->Param.ScanMode;
+    if (uiShown && areaScanMode >= 0) request->Param.ScanMode = areaScanMode;
     lastArea = area;
     lastUiShown = uiShown;
     dibOrder = request->DibOrder;
@@ -132,6 +133,7 @@ class FakeScanUi : public ScanUi {
   int initSucceeds = 1;
   bool createsWindow = true;
   int16_t dialogAreas = 1;
+  int16_t areaScanMode = -1;  // the dialog's area's scan mode, none when negative
   int blockLines = 1 << 30;
   int linesAvailable = -1;  // -1: the whole image
   int stopAfter = -1;

@@ -188,7 +188,7 @@ TEST(TwainSourceTest, EnablingWithTheDialogShowsIt) {
   EXPECT_TRUE(h.shell.shown[&h.ui.window]);
   h.source.PrepareXfer();
   EXPECT_EQ(1, h.ui.Count("StartScanSession"));
-  EXPECT_EQ(TWPT_GRAY, h.ui.scanModeAtInit);  // the dialog's area decides
+  EXPECT_EQ(kScanGray, h.ui.scanModeAtInit);  // the dialog's area decides, else the scan mode
   EXPECT_EQ(std::vector<TW_UINT16>{MSG_XFERREADY}, h.shell.notices);
 }
 

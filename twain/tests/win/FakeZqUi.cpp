@@ -2,7 +2,7 @@
 // without a dialog whose scan delivers the lines of FakeImage.h, bottom-up
 // within each block when the request asks for bottom-up rows.
 #include "FakeImage.h"
-#include "ScanUiExports.h"
+#include "zqui32.h"
 
 #include <algorithm>
 #include <cstring>

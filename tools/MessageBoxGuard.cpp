@@ -1,0 +1,50 @@
+#include "MessageBoxGuard.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMessageBoxText = 0xFFFF;
+
+}  // namespace
+
+MessageBoxGuard::MessageBoxGuard(std::vector<int> ownDialogControls)
+    : ownDialogControls_(std::move(ownDialogControls)), thread_([this] { Run(); }) {}
+
+MessageBoxGuard::~MessageBoxGuard() {
+  stop_ = true;
+  thread_.join();
+}
+
+void MessageBoxGuard::Run() {
+  while (!stop_) {
+    EnumWindows(&MessageBoxGuard::Visit, reinterpret_cast<LPARAM>(this));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+BOOL CALLBACK MessageBoxGuard::Visit(HWND window, LPARAM self) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770" &&
+      GetDlgItem(window, kMessageBoxText))
+    reinterpret_cast<MessageBoxGuard*>(self)->Answer(window);
+  return TRUE;
+}
+
+void MessageBoxGuard::Answer(HWND window) {
+  for (int id : ownDialogControls_)
+    if (GetDlgItem(window, id)) return;
+  if (!seen_.insert(window).second) return;
+  char title[128] = {}, text[1024] = {};
+  GetWindowTextA(window, title, sizeof title);
+  GetDlgItemTextA(window, kMessageBoxText, text, sizeof text);
+  std::fprintf(stderr, "message box \"%s\": %s\n", title, text);
+  std::fflush(stderr);
+  ++answered_;
+  const int button = GetDlgItem(window, IDOK) ? IDOK : GetDlgItem(window, IDYES) ? IDYES : IDCANCEL;
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}

@@ -1,0 +1,34 @@
+// Answers the message boxes of this process from a thread of its own, so a
+// program run by a test never waits on one: each box's text is printed to
+// the error output and the box is closed with its first button.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MessageBoxGuard {
+ public:
+  // Windows with one of these control ids are the program's own dialogs.
+  explicit MessageBoxGuard(std::vector<int> ownDialogControls);
+  ~MessageBoxGuard();
+  MessageBoxGuard(const MessageBoxGuard&) = delete;
+  MessageBoxGuard& operator=(const MessageBoxGuard&) = delete;
+
+  int Answered() const { return answered_; }
+
+ private:
+  static BOOL CALLBACK Visit(HWND window, LPARAM self);
+  void Run();
+  void Answer(HWND window);
+
+  std::vector<int> ownDialogControls_;
+  std::set<HWND> seen_;
+  std::atomic<int> answered_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};

@@ -1,0 +1,243 @@
+// TwainAcquire: a TWAIN application for tests. It opens the source manager,
+// lists its sources, opens one by name, sets capabilities and the layout,
+// enables it with or without its user interface, runs the message loop and
+// takes every image by the chosen transfer into PREFIX-1.bmp, PREFIX-2.bmp...
+//
+//   TwainAcquire --list
+//   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
+//                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
+//                [--ui [--press ID]] [--page PAGE.bmp] [--out PREFIX]
+//
+// --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
+// first; --press posts a command of that id to the source's dialog once it
+// shows (2030 is its Scan button, 1 its close). A message box is answered,
+// its text printed, and the run fails. Exit code 0 when every image came,
+// 3 when the source asked to be closed instead, else 1 (2: bad arguments).
+#include "MessageBoxGuard.h"
+#include "PackedDib.h"
+#include "TwainClient.h"
+#include "VirtualScannerProcess.h"
+#include "Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr DWORD kEventTimeoutMs = 120000;
+constexpr DWORD kDialogTimeoutMs = 30000;
+// Controls of the source's own windows: the scan dialog's Scan button and
+// the progress window's bar.
+constexpr int kScanButton = 2030;
+constexpr int kProgressBar = 1014;
+// The exit code when the source asked to be closed before any transfer.
+constexpr int kClosedBySource = 3;
+
+struct Options {
+  bool list = false;
+  std::string source;
+  std::string transfer = "native";
+  std::string pixel;  // none: the source's own
+  int dpi = 0;
+  double frame[4] = {};
+  bool hasFrame = false;
+  int count = -1;
+  bool indicators = true;
+  bool ui = false;
+  int press = 0;
+  std::string page;
+  std::string out = "twain";
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: TwainAcquire --list\n"
+               "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
+               "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
+               "                    [--ui [--press ID]] [--page PAGE.bmp] [--out PREFIX]\n");
+  return 2;
+}
+
+int PixelType(const std::string& name) {
+  if (name == "bw") return TWPT_BW;
+  if (name == "gray") return TWPT_GRAY;
+  if (name == "rgb") return TWPT_RGB;
+  return -1;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--list") o.list = true;
+    else if (arg == "--ui") o.ui = true;
+    else if (arg == "--no-indicators") o.indicators = false;
+    else if (!hasValue) return false;
+    else if (arg == "--source") o.source = argv[++i];
+    else if (arg == "--transfer") o.transfer = argv[++i];
+    else if (arg == "--pixel") o.pixel = argv[++i];
+    else if (arg == "--dpi") o.dpi = std::atoi(argv[++i]);
+    else if (arg == "--count") o.count = std::atoi(argv[++i]);
+    else if (arg == "--press") o.press = std::atoi(argv[++i]);
+    else if (arg == "--page") o.page = argv[++i];
+    else if (arg == "--out") o.out = argv[++i];
+    else if (arg == "--frame")
+      o.hasFrame = std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &o.frame[0], &o.frame[1], &o.frame[2], &o.frame[3]) == 4;
+    else return false;
+  }
+  const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
+  return knownTransfer && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
+         (o.pixel.empty() || PixelType(o.pixel) >= 0);
+}
+
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "TwainAcquire: %s\n", what.c_str());
+  return 1;
+}
+
+TW_UINT32 Fix32Item(int whole) { return TW_UINT32(TW_UINT16(whole)); }
+
+bool Configure(TwainClient& client, const Options& o) {
+  const TW_UINT16 mech = o.transfer == "memory" ? TWSX_MEMORY : o.transfer == "file" ? TWSX_FILE : TWSX_NATIVE;
+  return client.SetOneValue(ICAP_XFERMECH, TWTY_UINT16, mech) &&
+         client.SetOneValue(CAP_XFERCOUNT, TWTY_INT16, TW_UINT16(o.count)) &&
+         client.SetOneValue(CAP_INDICATORS, TWTY_BOOL, o.indicators) &&
+         (o.pixel.empty() || client.SetOneValue(ICAP_PIXELTYPE, TWTY_UINT16, TW_UINT32(PixelType(o.pixel)))) &&
+         (o.dpi <= 0 || (client.SetOneValue(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi)) &&
+                         client.SetOneValue(ICAP_YRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi)))) &&
+         (!o.hasFrame || client.SetLayout(o.frame[0], o.frame[1], o.frame[2], o.frame[3]));
+}
+
+struct DialogSearch {
+  HWND parent;
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK TakeDialogWith(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<DialogSearch*>(data);
+  if (hwnd == search->parent || !IsWindowVisible(hwnd) || !GetDlgItem(hwnd, search->id)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+// A shown window of this thread other than `parent` with a control `id`.
+HWND FindDialogWith(HWND parent, int id) {
+  DialogSearch search{parent, id, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), TakeDialogWith, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Waits, the loop running, for the source's dialog (the window with its Scan
+// button), then posts it the command id.
+bool PressInDialog(TwainClient& client, HWND parent, int id) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kDialogTimeoutMs) {
+    if (HWND dialog = FindDialogWith(parent, kScanButton)) {
+      char title[128] = {};
+      GetWindowTextA(dialog, title, sizeof title);
+      std::printf("dialog \"%s\" shown; pressing %d\n", title, id);
+      return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id))) != 0;
+    }
+    if (client.WaitForSourceEvent(100) != MSG_NULL) return false;
+  }
+  return false;
+}
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  return length && length < MAX_PATH ? std::string(full) : path;
+}
+
+bool TransferOne(TwainClient& client, const Options& o, const std::string& path) {
+  TW_IMAGEINFO info{};
+  if (!client.ImageInfo(info)) return false;
+  bool done = false;
+  if (o.transfer == "file") {
+    done = client.TransferFile(FullPath(path));
+  } else {
+    PackedDib image;
+    done = (o.transfer == "memory" ? client.TransferMemory(image) : client.TransferNative(image)) &&
+           image.WriteBmp(path);
+  }
+  if (done)
+    std::printf("image %s: %dx%d, %d bits, %d dpi, %s transfer\n", path.c_str(), info.ImageWidth, info.ImageLength,
+                info.BitsPerPixel, info.XResolution.Whole, o.transfer.c_str());
+  return done;
+}
+
+// Every pending image of one acquisition; the number taken, -1 on failure.
+int TransferAll(TwainClient& client, const Options& o) {
+  int images = 0;
+  for (int pending = 1; pending > 0;) {
+    if (!TransferOne(client, o, o.out + "-" + std::to_string(images + 1) + ".bmp")) return -1;
+    ++images;
+    pending = client.EndTransfer();
+    if (pending < 0) return -1;
+  }
+  return images;
+}
+
+int Acquire(TwainClient& client, const Options& o, HWND parent) {
+  if (!client.OpenSource(o.source)) return Fail(client.LastError());
+  std::printf("opened \"%s\" of %s, version %u.%u (%s)\n", client.Source().ProductName, client.Source().Manufacturer,
+              client.Source().Version.MajorNum, client.Source().Version.MinorNum, client.Source().Version.Info);
+  if (!Configure(client, o) || !client.Enable(o.ui)) return Fail(client.LastError());
+  std::printf("enabled %s the dialog\n", o.ui ? "with" : "without");
+  if (o.ui && o.press && !PressInDialog(client, parent, o.press))
+    return Fail("the source's dialog did not show");
+  const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
+  if (event == MSG_CLOSEDSREQ) {
+    if (!client.Disable()) return Fail(client.LastError());
+    client.CloseSource();
+    std::printf("closed at the source's request\n");
+    return kClosedBySource;
+  }
+  if (event != MSG_XFERREADY) return Fail(client.LastError());
+  std::printf("transfer ready\n");
+  const int images = TransferAll(client, o);
+  if (images < 0) return Fail(client.LastError());
+  std::printf("%d image(s) acquired\n", images);
+  if (!client.Disable()) return Fail(client.LastError());
+  client.CloseSource();
+  std::printf("source closed\n");
+  return 0;
+}
+
+int List(TwainClient& client) {
+  for (const TW_IDENTITY& source : client.Sources())
+    std::printf("source \"%s\" of %s (%s), version %u.%u\n", source.ProductName, source.Manufacturer,
+                source.ProductFamily, source.Version.MajorNum, source.Version.MinorNum);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Every step reaches a log at once, also when the run is cut short.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  Options options;
+  if (!Parse(argc, argv, options)) return Usage();
+  VirtualScannerProcess scanner;
+  if (!options.page.empty()) {
+    VirtualScannerProcess::Options scannerOptions;
+    scannerOptions.page = options.page;
+    if (!scanner.Start(scannerOptions)) return Fail("the virtual scanner did not start");
+  }
+  Window::RegisterWindowClass("TwainAcquire", 0, nullptr);
+  Window parent;
+  if (!parent.Create("TwainAcquire", "TwainAcquire", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 200, 100}, nullptr, 0))
+    return Fail("no window");
+  MessageBoxGuard guard({kScanButton, kProgressBar});
+  TwainClient client("TwainAcquire");
+  if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
+  const int result = options.list ? List(client) : Acquire(client, options, parent.Handle());
+  client.CloseSource();
+  client.CloseManager();
+  parent.Destroy();
+  if (guard.Answered()) return Fail(std::to_string(guard.Answered()) + " message box(es) answered");
+  return result;
+}

@@ -1,0 +1,76 @@
+// An application's side of TWAIN: the source manager TWAIN_32.DLL loaded by
+// name, one source opened by its product name, capabilities and the layout
+// set, the source enabled with or without its own user interface, the
+// application's message loop passing every message to the source, and the
+// images taken by the native, memory and file transfers.
+#pragma once
+
+#include "PackedDib.h"
+#include "TwainRecords.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class TwainClient {
+ public:
+  // The application's identity carries productName.
+  explicit TwainClient(const char* productName);
+  ~TwainClient();
+  TwainClient(const TwainClient&) = delete;
+  TwainClient& operator=(const TwainClient&) = delete;
+
+  // The manager's notices reach the application through parent's queue.
+  bool OpenManager(HWND parent);
+  std::vector<TW_IDENTITY> Sources();
+  bool OpenSource(const std::string& productName);
+  const TW_IDENTITY& Source() const { return source_; }
+
+  bool SetOneValue(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item);
+  bool SetLayout(double left, double top, double right, double bottom);
+
+  bool Enable(bool showUi);
+  // Offers one message of the application's own loop to the source; true
+  // when the source took it (the loop then neither translates nor dispatches
+  // it). notice becomes MSG_XFERREADY, MSG_CLOSEDSREQ or MSG_NULL.
+  bool ProcessEvent(MSG& message, TW_UINT16& notice);
+  // Runs the application's message loop, every message offered to the source
+  // first, until the source sends MSG_XFERREADY or MSG_CLOSEDSREQ; MSG_NULL
+  // when timeoutMs passed or the loop was asked to quit.
+  TW_UINT16 WaitForSourceEvent(DWORD timeoutMs);
+
+  bool ImageInfo(TW_IMAGEINFO& info);
+  // Each takes the image of one pending transfer; the file transfer writes it
+  // to the named file itself.
+  bool TransferNative(PackedDib& image);
+  bool TransferMemory(PackedDib& image);
+  bool TransferFile(const std::string& path);
+  // Ends the transfer; the transfers still pending, -1 on failure.
+  int EndTransfer();
+  bool Disable();
+  void CloseSource();
+  void CloseManager();
+
+  // What the last failed step said: its name, return and condition code.
+  const std::string& LastError() const { return error_; }
+
+ private:
+  using DsmEntryFn = TW_UINT16(WINAPI*)(TW_IDENTITY*, TW_IDENTITY*, TW_UINT32, TW_UINT16, TW_UINT16, TW_MEMREF);
+
+  TW_UINT16 Manager(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+  TW_UINT16 Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+  TW_UINT16 Condition();
+  bool Succeeded(TW_UINT16 rc, TW_UINT16 expected, const char* step);
+  bool ReadStrips(const TW_IMAGEINFO& info, PackedDib& image);
+
+  HMODULE module_ = nullptr;
+  DsmEntryFn entry_ = nullptr;
+  TW_IDENTITY app_{};
+  TW_IDENTITY source_{};
+  HWND parent_ = nullptr;
+  bool managerOpen_ = false;
+  bool sourceOpen_ = false;
+  bool enabled_ = false;
+  std::string error_;
+};

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# twain-acquire-e2e.sh WINE_RUN TWAINACQUIRE WORKDIR testui|scanner
+# TwainAcquire takes images through Wine's source manager from ZqTW32.ds,
+# installed as the prefix's sane.ds with its libraries beside it, without the
+# source's dialog, by the native, memory and file transfers in colour, gray
+# and black and white. Road testui: the tests' own scan user interface
+# library, whose image is known byte by byte, stands in for zqui32.dll; every
+# pixel must be as it made it. Road scanner: zqui32.dll scans the page on
+# the virtual scanner's glass, and the image must match the page.
+set -euo pipefail
+run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") road=$4
+bin=$(dirname "$tool") here=$(dirname "$(realpath "$0")")
+mkdir -p "$work"
+cd "$work"
+rm -f ./*.bmp
+
+# The edition's version, as zqoem.ini beside the OEM library gives it, added
+# to the output folder's settings. Two scan areas marked in the dialog's
+# settings at 150 dpi, by their places in the preview (about 17 pixels an
+# inch): the page's upper left inch by half an inch in colour and the inch
+# square below and right of it in gray (true gray, channel 0). The dialog works out each window
+# from its place and keeps it in its settings.
+mkdir -p settings
+{ cat "$bin/zqoem.ini" 2>/dev/null || true; printf '[version]\r\nver=V2.10\r\n'; } >settings/zqoem.ini
+area() {  # n mode x y width height
+  printf 'ScanParam%d=1,1,1,0,%d,150,10,130,140,100,0,0,128,0,0,0,100,100\r\n' "$1" "$2"
+  printf 'ScanPost%d=1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' "$1"
+  printf 'RectXOffset%d=%d\r\nRectYOffset%d=%d\r\nRectWidth%d=%d\r\nRectHeight%d=%d\r\n' "$1" "$3" "$1" "$4" \
+    "$1" "$5" "$1" "$6"
+}
+{ printf '[scan_rect]\r\nRectCount=2\r\nActiveRect=0\r\nRectZoom=1\r\n'
+  area 0 0 0 0 17 8
+  area 1 1 17 8 17 17; } >settings/scanui.ini
+folders=("$bin" settings)
+[ "$road" = testui ] && folders+=("$bin/twain_fakeui")
+{ read -r WINEPATH; read -r installed; } < <(bash "$here/install-twain-source.sh" "$run" "${folders[@]}")
+[ -f "$installed/sane.ds" ] || { echo "FAIL the source was not installed"; exit 1; }
+export WINEPATH
+# The application runs from a folder of its own (with the virtual scanner's
+# server, which it starts), so every library comes from the source's folder.
+mkdir -p app
+cp "$tool" "$bin/VirtualScanner.exe" app/
+tool=$work/app/$(basename "$tool")
+
+failed=0 passed=0
+check() {  # name ok
+  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
+}
+acquire() {  # log arguments...: a run that hangs is ended after two minutes
+  local log=$1
+  shift
+  timeout -k 5 120 "$run" "$tool" "$@" >"$log" 2>&1 || { echo "(exit $?)" >>"$log"; return 1; }
+}
+
+# The source manager lists our source: the OEM product name, of Torvane,
+# version 2.10.
+if acquire list.log --list; then
+  source_name=$(sed -n 's/^source "\(.*\)" of Torvane .*, version 2\.10\r*$/\1/p' list.log | head -1)
+else
+  source_name=
+fi
+check "the manager lists the source ($(tr '\r\n' '  ' <list.log))" "$([ -n "$source_name" ] && echo 1 || echo 0)"
+[ -n "$source_name" ] || { echo "$passed passed, $failed failed"; exit 1; }
+echo "source: $source_name"
+
+# Road testui: line y (top-down) of the test library's 50 x 30 image holds
+# the byte 7 y + 1 in every place; 1-bit pixels are its bits, high bit first
+# (0 black, 1 white).
+testui_differences() {  # out.bmp pixel
+  convert "$1" -depth 8 rgb:- | od -An -tu1 -v | awk -v w=50 -v bw="$([ "$2" = bw ] && echo 1 || echo 0)" '
+    { for (i = 1; i <= NF; i++) { p = int(n / 3); x = p % w; y = int(p / w); b = (7 * y + 1) % 256
+        want = bw ? (int(b / 2 ^ (7 - x % 8)) % 2) * 255 : b
+        bad += ($i != want); n++ } }
+    END { print (n == 50 * 30 * 3) ? bad : "size " n / 3 }'
+}
+
+# Road scanner: the page of the driver's end-to-end check (2 x 1.5 inches of
+# smooth colour) at 150 dpi, compared as there: the page point-sampled to
+# the scanner's kept pixels and lines, scaled by the calibration's white
+# targets, the columns left of the calibrated strip left out.
+dpi=150 width_in=2 height_in=1.5
+if [ "$road" = scanner ]; then
+  model_ini=$bin/ZQScan6000.ini
+  convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
+    BMP3:page.bmp
+  read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
+  strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
+  kept() {  # optical units: those the scanner keeps at 600 / dpi
+    awk -v n="$1" -v d="$dpi" 'BEGIN { r = 600 / d; c = 0
+      for (p = r - 1; int(p + 0.5) <= n - 1; p += r) c++
+      print c }'
+  }
+  w=$(kept $((600 * 2))) h=$(kept 900)
+  first=$(( (strip_left * dpi + 599) / 600 ))
+  convert page.bmp -sample "${w}x${h}!" \
+    -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
+    -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
+    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-rgb.png
+  convert ref-rgb.png -grayscale Rec601Luma ref-gray.png
+  convert ref-gray.png -threshold 50% ref-bw.png
+fi
+# The image of the page's part at pixel (x, y), aw x ah pixels large (line
+# art cut to whole bytes). Thresholds as the driver's check measured them
+# for raw scans: colour and gray 40 dB; line art at most 1 % of the pixels
+# on the other side.
+scanner_match() {  # out.bmp pixel x y aw ah: "value ok"
+  local file=$1 pixel=$2 x=$3 y=$4 aw=$5 ah=$6
+  [ "$pixel" = bw ] && aw=$((aw - aw % 8))
+  local size cut=$((first > x ? first - x : 0))
+  size=$(identify -format '%w %h' "$file" 2>/dev/null || echo unreadable)
+  [ "$size" = "$aw $ah" ] || { echo "size:$size/${aw}x$ah 0"; return; }
+  convert "$file" -crop "+$cut+0" +repage out.png
+  convert "ref-$pixel.png" -crop "$((aw - cut))x$ah+$((x + cut))+$y" +repage ref.png
+  [ "$pixel" = gray ] && convert out.png -colorspace Gray out.png
+  if [ "$pixel" = bw ]; then
+    local differ
+    differ=$(compare -metric AE ref.png out.png null: 2>&1 >/dev/null || true)
+    [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((aw * ah))
+    awk -v d="$differ" -v n=$(((aw - cut) * ah)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, (v <= 0.01)}'
+  else
+    compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
+      awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, (v >= 40)}' || true
+  fi
+}
+
+scan_args=()
+[ "$road" = scanner ] && scan_args=(--page page.bmp --dpi "$dpi" --frame "0,0,$width_in,$height_in")
+for transfer in native memory file; do
+  for pixel in rgb gray bw; do
+    name="$transfer transfer, $pixel"
+    out=$transfer-$pixel
+    if ! acquire "$out.log" --source "$source_name" --transfer "$transfer" --pixel "$pixel" --out "$out" \
+      "${scan_args[@]}"; then
+      check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
+      continue
+    fi
+    if [ ! -f "$out-1.bmp" ] || [ -f "$out-2.bmp" ]; then
+      check "$name: one image ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    if [ "$road" = testui ]; then
+      bad=$(testui_differences "$out-1.bmp" "$pixel")
+      echo "$name: $bad pixels differ"
+      check "$name: $bad pixels differ" "$([ "$bad" = 0 ] && echo 1 || echo 0)"
+    else
+      read -r value ok < <(scanner_match "$out-1.bmp" "$pixel" 0 0 "$w" "$h")
+      echo "$name: $value"
+      check "$name: match $value" "$ok"
+    fi
+  done
+done
+# The image of area n, against the page at the window the dialog kept for
+# it: its size that of the window at 150 dpi (within 2 pixels), its pixels
+# those of the page there. A window edge in hundredths of an inch falls
+# between the scanner's pixels, so the best of the places one pixel around
+# counts, and the bound is 35 dB.
+area_match() {  # out.bmp pixel n: "value ok"
+  local l t r b iw ih best=0
+  IFS=, read -r l t r b < <(sed -n "s/^ScanParam$3=//p" "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-18)
+  read -r iw ih < <(identify -format '%w %h\n' "$1" 2>/dev/null || echo 0 0)
+  local x0=$(((l * 3 + 1) / 2)) y0=$(((t * 3 + 1) / 2)) ew=$(((r - l) * 3 / 2)) eh=$(((b - t) * 3 / 2))
+  if [ $((iw - ew)) -gt 2 ] || [ $((ew - iw)) -gt 2 ] || [ $((ih - eh)) -gt 2 ] || [ $((eh - ih)) -gt 2 ]; then
+    echo "size:${iw}x$ih/${ew}x$eh 0"
+    return
+  fi
+  convert "$1" out.png
+  [ "$2" = gray ] && convert out.png -colorspace Gray out.png
+  for dy in -1 0 1; do
+    for dx in -1 0 1; do
+      local x=$((x0 + dx)) y=$((y0 + dy))
+      [ $x -ge 0 ] && [ $y -ge 0 ] && [ $((x + iw)) -le "$w" ] && [ $((y + ih)) -le "$h" ] || continue
+      convert "ref-$2.png" -crop "${iw}x$ih+$x+$y" +repage ref.png
+      best=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
+        awk -v b="$best" '{v = ($1 == "inf") ? 99 : $1 + 0; print (v > b) ? v : b}' || echo "$best")
+    done
+  done
+  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
+}
+
+# With the dialog: the application enables the source with its user
+# interface, presses Scan and receives one image for each marked area.
+if [ "$road" = scanner ]; then
+  for transfer in native memory file; do
+    name="dialog, $transfer transfer"
+    out=dialog-$transfer
+    if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --transfer "$transfer" --out "$out" \
+      --page page.bmp; then
+      check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
+      continue
+    fi
+    if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
+      check "$name: two images ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
+    read -r value2 ok2 < <(area_match "$out-2.bmp" gray 1)
+    echo "$name: colour area $value, gray area $value2"
+    check "$name: colour area $value" "$ok"
+    check "$name: gray area $value2" "$ok2"
+  done
+  # Closing the dialog makes the source ask the application to close it
+  # (exit code 3 of TwainAcquire), and no image comes.
+  rc=0
+  timeout -k 5 120 "$run" "$tool" --source "$source_name" --ui --press 1 --out dialog-close --page page.bmp \
+    >dialog-close.log 2>&1 || rc=$?
+  closed=$([ $rc = 3 ] && grep -q "closed at the source's request" dialog-close.log &&
+    ! ls dialog-close-*.bmp >/dev/null 2>&1 && echo 1 || echo 0)
+  echo "dialog closed: exit $rc"
+  check "dialog closed: the source asks to be closed (exit $rc: $(tr '\r\n' '  ' <dialog-close.log))" "$closed"
+fi
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]
