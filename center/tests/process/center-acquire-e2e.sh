@@ -25,18 +25,10 @@ deadline=180
 convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
   BMP3:page.bmp
 
-# The source, the control center and their libraries in one folder; the
-# control center starts afresh, polling.
-{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/install-twain-source.sh" "$run" "$bin")
+# The source, the control center and their libraries in one folder, the
+# stand-ins registered; the control center starts afresh, polling.
+{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" app)
 export WINEPATH
-for file in ZqCenter.exe ZqPoll.dll NimboStr.dll NimboOem.dll; do cp "$bin/$file" "$installed/"; done
-rm -f "$installed/scanui.ini" "$installed/ZqCenter.ini"
-printf '[ControlCenter]\r\nEnablePolling=1\r\nNoMoreSppMsg=1\r\n' >"$installed/ZqCenter.ini"
-mkdir -p app
-cp "$bin/PhotoStudioStandIn.exe" app/
-photo_key='HKLM\SOFTWARE\ArcSoft\PhotoBase'
-"$run" reg add "$photo_key\\StandIn\\App1" /v AppPathName /d "$(winpath "$work/app/PhotoStudioStandIn.exe")" /f \
-  >/dev/null 2>&1
 export ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$work/standins.log") ZQ_CENTER_TRACE=$(winpath "$work/center.trace")
 
@@ -46,7 +38,9 @@ cleanup() {
   "$run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
   sleep 2
   "$run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
-  "$run" reg delete "$photo_key" /f >/dev/null 2>&1 || true
+  "$run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
+  "$run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f >/dev/null 2>&1 ||
+    true
   wait
 }
 trap cleanup EXIT
@@ -99,8 +93,8 @@ convert page.bmp -sample "${w}x${h}!" \
 # The page's part of an image, against the reference: the image starts at
 # the scan area's upper left corner (the dialog keeps it in hundredths of an
 # inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
-# pixels, so the best of the places one pixel around counts, and the bound
-# is 35 dB, as for the areas of the source's dialog in its own check.
+# pixels, so the best of the places one pixel around counts; 40 dB as for
+# raw scans in the driver's check (measured 48.3).
 page_match() {  # image: "psnr ok"
   local l t best=0
   IFS=, read -r l t < <(sed -n 's/^ScanParam0=//p' "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-16)
@@ -111,11 +105,13 @@ page_match() {  # image: "psnr ok"
       local cut=$((first > x ? first - x : 0))
       convert ref-page.png -crop "$((w - x - cut))x$((h - y))+$((x + cut))+$y" +repage ref.png
       convert "$1" -crop "$((w - x - cut))x$((h - y))+$cut+0" +repage out.png
-      best=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
-        awk -v b="$best" '{v = ($1 == "inf") ? 99 : $1 + 0; print (v > b) ? v : b}' || echo "$best")
+      local psnr
+      psnr=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null || true)
+      best=$(awk -v b="$best" -v p="$psnr" 'BEGIN {split(p, f, " "); v = (f[1] == "inf") ? 99 : f[1] + 0
+        print (v > b) ? v : b}')
     done
   done
-  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
+  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 40)}'
 }
 image_check() {  # name image
   local size value ok
