@@ -91,8 +91,8 @@ convert page.bmp -sample "${w}x${h}!" \
   -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
   -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-page.png
 # The page's part of an image, against the reference: the image starts at
-# the scan area's upper left corner (the dialog keeps it in hundredths of an
-# inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
+# the scan area's upper left corner (the dialog saves it when it closes, in
+# hundredths of an inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
 # pixels, so the best of the places one pixel around counts; 40 dB as for
 # raw scans in the driver's check (measured 48.3).
 page_match() {  # image: "psnr ok"
@@ -135,16 +135,21 @@ press 1 || fail_end "the scan key"
 wait_for standins.log "PhotoStudio: image 1:" || fail_end "no image from the dialog's Scan"
 check "one start only" "$([ "$(count standins.log 'PhotoStudio: started as')" = 1 ] && echo 1 || echo 0)"
 mv PhotoStudio-image-1.bmp dialog-scan.bmp
-image_check "scan key, dialog open" dialog-scan.bmp
 
-# 3. The scan key with the stand-in closed.
-"$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
-wait_for standins.log "PhotoStudio: acquire: source closed" || fail_end "the stand-in does not close the source"
+# 3. The scan key with the stand-in closed. Closing it closes the source's
+# dialog, which saves the area it scanned.
+close_photo() {  # closes seen before
+  "$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
+  wait_for standins.log "PhotoStudio: acquire: source closed" $(($1 + 1)) || fail_end "the source is not closed"
+}
+close_photo 0
+image_check "scan key, dialog open" dialog-scan.bmp
 sleep 2
 press 1 || fail_end "the scan key"
 wait_for standins.log "PhotoStudio: started as" 2 || fail_end "the stand-in is not started again"
 wait_for standins.log "PhotoStudio: image 1:" 2 || fail_end "no image from UIAct 1"
 mv PhotoStudio-image-1.bmp preview-then-scan.bmp
+close_photo 1
 image_check "scan key, preview then scan" preview-then-scan.bmp
 grep 'PhotoStudio: image' standins.log
 echo "$passed passed, $failed failed"
