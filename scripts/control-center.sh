@@ -93,6 +93,7 @@ press 1
 wait_for standins.log "PhotoStudio: image 1:" || true
 sleep 1
 shot 3-scan-key
+convert PhotoStudio-image-1.bmp -resize 25% shots/3-acquired.png 2>/dev/null && echo "  shots/3-acquired.png"
 echo "The OCR key:"
 "$zq_wine_run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
 wait_for standins.log "PhotoStudio: acquire: source closed" || true
