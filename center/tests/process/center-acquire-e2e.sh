@@ -93,8 +93,10 @@ convert page.bmp -sample "${w}x${h}!" \
 # The page's part of an image, against the reference: the image starts at
 # the scan area's upper left corner (the dialog saves it when it closes, in
 # hundredths of an inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
-# pixels, so the best of the places one pixel around counts; 40 dB as for
-# raw scans in the driver's check (measured 48.3).
+# pixels, so the best of the places one pixel around counts. The dialog
+# scans with the quality in scanui.ini (5 here, lossy), so the bound is the
+# driver's check's for quality 5, 35 dB (measured 48.3 in the x86_64 build,
+# 37.9 in the i686 build).
 page_match() {  # image: "psnr ok"
   local l t best=0
   IFS=, read -r l t < <(sed -n 's/^ScanParam0=//p' "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-16)
@@ -111,7 +113,7 @@ page_match() {  # image: "psnr ok"
         print (v > b) ? v : b}')
     done
   done
-  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 40)}'
+  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
 }
 image_check() {  # name image
   local size value ok
