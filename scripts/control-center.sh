@@ -26,6 +26,8 @@ stop() {
   "$zq_wine_run" taskkill /im TextBridgeStandIn.exe >/dev/null 2>&1 || true
   "$zq_wine_run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
   sleep 2
+  # What did not end on being closed (a message box still open) is ended.
+  "$zq_wine_run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
   "$zq_wine_run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
   wait
   wine_env_stop

@@ -37,6 +37,8 @@ cleanup() {
   "$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
   "$run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
   sleep 2
+  # What did not end on being closed (a message box still open) is ended.
+  "$run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
   "$run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
   "$run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
   "$run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f >/dev/null 2>&1 ||
