@@ -57,7 +57,7 @@ fi
 "$zq_wine_run" "$bin/VirtualScanner.exe" --page "$(winpath "$page")" >scanner.log 2>&1 &
 if [ -n "$user_display" ]; then
   echo "The control center opens on $DISPLAY with the virtual scanner plugged in. Click a key button, or press"
-  echo "a key on the scanner: WINEPREFIX=$WINEPREFIX $zq_wine_run $bin/VirtualScanner.exe --control 'press-key 1'"
+  echo "a key on the scanner: $zq_wine_run $bin/VirtualScanner.exe --control 'press-key 1'"
   echo "(then 'release-key 1'). Images the photo stand-in acquires land in $out."
   "$zq_wine_run" "$installed/ZqCenter.exe"
   exit 0
