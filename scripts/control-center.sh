@@ -29,6 +29,11 @@ stop() {
   # What did not end on being closed (a message box still open) is ended.
   "$zq_wine_run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
   "$zq_wine_run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
+  # The stand-ins' registration goes with them: the tests of this build
+  # tree expect the programs not installed.
+  "$zq_wine_run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
+  "$zq_wine_run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f \
+    >/dev/null 2>&1 || true
   wait
   wine_env_stop
 }
