@@ -9,6 +9,8 @@ class StandInLog {
  public:
   explicit StandInLog(std::string program);
   void Line(const std::string& text) const;
+  // The log file's folder with its trailing separator.
+  std::string Folder() const { return file_.substr(0, file_.find_last_of("\\/") + 1); }
 
  private:
   std::string program_, file_;

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# center-acquire-e2e.sh WINE_RUN BIN WORKDIR
+# ZqCenter.exe polls the virtual scanner; the preview and scan keys pressed on
+# the scanner start the photo stand-in, which acquires through the TWAIN
+# source (installed as the prefix's sane.ds, with the control center and
+# every library in its folder, sharing one scanui.ini):
+#  1. preview key: the stand-in starts and opens the source, whose dialog
+#     previews on its own (UIAct 0);
+#  2. scan key, the dialog open: the control center presses the dialog's
+#     Scan, and the stand-in receives the image;
+#  3. scan key, the stand-in closed: it starts again, and the dialog previews
+#     and scans on its own (UIAct 1).
+# Each image must hold the page on the glass.
+set -euo pipefail
+run=$(realpath "$1") bin=$(realpath "$2") work=$(realpath -m "$3")
+root=$(cd "$(dirname "$(realpath "$0")")/../../.." && pwd)
+mkdir -p "$work"
+cd "$work"
+rm -rf ./*.bmp ./*.png app standins.log center.trace
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+deadline=180
+
+# The page of the driver's end-to-end check: 2 x 1.5 inches of smooth colour
+# at 300 dpi, in the glass's upper left corner.
+convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
+  BMP3:page.bmp
+
+# The source, the control center and their libraries in one folder, the
+# stand-ins registered; the control center starts afresh, polling.
+{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" app)
+export WINEPATH
+export ZQ_STANDIN_LOG ZQ_CENTER_TRACE
+ZQ_STANDIN_LOG=$(winpath "$work/standins.log") ZQ_CENTER_TRACE=$(winpath "$work/center.trace")
+
+scanner() { "$run" "$bin/VirtualScanner.exe" --control "$1" 2>/dev/null | tr -d '\r'; }
+cleanup() {
+  "$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
+  "$run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
+  sleep 2
+  # What did not end on being closed (a message box still open) is ended.
+  "$run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
+  "$run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
+  "$run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
+  "$run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f >/dev/null 2>&1 ||
+    true
+  wait
+}
+trap cleanup EXIT
+"$run" "$bin/VirtualScanner.exe" --page "$(winpath "$work/page.bmp")" >scanner.log 2>&1 &
+"$run" "$installed/ZqCenter.exe" >center.log 2>&1 &
+
+failed=0 passed=0
+check() {  # name ok
+  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
+}
+count() {  # file text: the lines of FILE holding TEXT
+  local n
+  n=$(grep -c -F -- "$2" "$1" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+# Waits until FILE holds the line part TEXT COUNT times (default once).
+wait_for() {  # file text [count]
+  local end=$((SECONDS + deadline))
+  while [ "$(count "$1" "$2")" -lt "${3:-1}" ]; do
+    [ $SECONDS -lt $end ] || { echo "no \"$2\" in $1 within $deadline s"; return 1; }
+    sleep 0.5
+  done
+}
+press() {  # key: a finger on the key until the control center acts on it
+  local before
+  before=$(count center.trace "Execute $1 ")
+  echo "press-key $1: $(scanner "press-key $1")"
+  wait_for center.trace "Execute $1 " $((before + 1))
+  scanner "release-key $1" >/dev/null
+}
+fail_end() {
+  echo "FAIL $1"
+  echo "--- stand-in log"; cat standins.log 2>/dev/null || true
+  echo "--- control center trace (end)"; tail -30 center.trace 2>/dev/null || true
+  exit 1
+}
+
+# The reference, as the driver's check makes it: the page point-sampled to
+# the pixels the scanner keeps at 300 dpi and scaled by the calibration's
+# white targets; the columns left of the calibrated strip are left out.
+model_ini=$bin/ZQScan6000.ini
+read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
+strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
+kept() { awk -v n="$1" 'BEGIN { c = 0; for (p = 1; int(p + 0.5) <= n - 1; p += 2) c++; print c }'; }
+w=$(kept 1200) h=$(kept 900) first=$(((strip_left * 300 + 599) / 600))
+convert page.bmp -sample "${w}x${h}!" \
+  -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
+  -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
+  -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-page.png
+# The page's part of an image, against the reference: the image starts at
+# the scan area's upper left corner (the dialog saves it when it closes, in
+# hundredths of an inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
+# pixels, so the best of the places one pixel around counts. The dialog
+# scans with the quality in scanui.ini (5 here, lossy), so the bound is the
+# driver's check's for quality 5, 35 dB (measured 48.3 in the x86_64 build,
+# 37.9 in the i686 build).
+page_match() {  # image: "psnr ok"
+  local l t best=0
+  IFS=, read -r l t < <(sed -n 's/^ScanParam0=//p' "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-16)
+  for dy in -1 0 1; do
+    for dx in -1 0 1; do
+      local x=$((l * 3 + dx)) y=$((t * 3 + dy))
+      [ $x -ge 0 ] && [ $y -ge 0 ] || continue
+      local cut=$((first > x ? first - x : 0))
+      convert ref-page.png -crop "$((w - x - cut))x$((h - y))+$((x + cut))+$y" +repage ref.png
+      convert "$1" -crop "$((w - x - cut))x$((h - y))+$cut+0" +repage out.png
+      local psnr
+      psnr=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null || true)
+      best=$(awk -v b="$best" -v p="$psnr" 'BEGIN {split(p, f, " "); v = (f[1] == "inf") ? 99 : f[1] + 0
+        print (v > b) ? v : b}')
+    done
+  done
+  awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
+}
+image_check() {  # name image
+  local size value ok
+  size=$(identify -format '%wx%h' "$2" 2>/dev/null || echo unreadable)
+  read -r value ok < <(page_match "$2")
+  echo "$1: $size, page $value dB"
+  check "$1: the page in the image ($size, $value dB)" "$ok"
+}
+
+wait_for center.trace "polling..." || fail_end "the control center does not poll"
+
+# 1. The preview key.
+press 0 || fail_end "the preview key"
+wait_for standins.log "PhotoStudio: acquire: source enabled" || fail_end "the stand-in does not open the source"
+check "the stand-in was started by the key" "$(grep -q 'PhotoStudio: started as' standins.log && echo 1 || echo 0)"
+wait_for "$installed/scanui.ini" "UIAct=-1" || fail_end "the dialog does not act on UIAct 0"
+check "a preview brings no image" "$(grep -q 'PhotoStudio: image' standins.log && echo 0 || echo 1)"
+
+# 2. The scan key while the dialog is open.
+press 1 || fail_end "the scan key"
+wait_for standins.log "PhotoStudio: image 1:" || fail_end "no image from the dialog's Scan"
+check "one start only" "$([ "$(count standins.log 'PhotoStudio: started as')" = 1 ] && echo 1 || echo 0)"
+mv PhotoStudio-image-1.bmp dialog-scan.bmp
+
+# 3. The scan key with the stand-in closed. Closing it closes the source's
+# dialog, which saves the area it scanned.
+close_photo() {  # closes seen before
+  "$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
+  wait_for standins.log "PhotoStudio: acquire: source closed" $(($1 + 1)) || fail_end "the source is not closed"
+}
+close_photo 0
+image_check "scan key, dialog open" dialog-scan.bmp
+sleep 2
+press 1 || fail_end "the scan key"
+wait_for standins.log "PhotoStudio: started as" 2 || fail_end "the stand-in is not started again"
+wait_for standins.log "PhotoStudio: image 1:" 2 || fail_end "no image from UIAct 1"
+mv PhotoStudio-image-1.bmp preview-then-scan.bmp
+close_photo 1
+image_check "scan key, preview then scan" preview-then-scan.bmp
+grep 'PhotoStudio: image' standins.log
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]
