@@ -52,7 +52,7 @@ class ControlCenterProcess : public ::testing::Test {
 TEST_F(ControlCenterProcess, AKeyPressedOnTheScannerReachesTheDispatcher) {
   ASSERT_TRUE(WaitFor(TracedFn("tray 175\n"), kStartDeadlineMs)) << ReadFile(trace_);
   ASSERT_TRUE(WaitFor(TracedFn("polling...\n"), kStartDeadlineMs)) << ReadFile(trace_);
-  EXPECT_TRUE(Traced("state 3\n"));
+  EXPECT_TRUE(WaitFor(TracedFn("state 3\n"), kStartDeadlineMs)) << ReadFile(trace_);
 
   const HANDLE second = StartCenter();
   ASSERT_NE(second, nullptr);
