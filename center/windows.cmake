@@ -89,12 +89,14 @@ add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBr
 
 # End to end: the preview and scan keys pressed on the virtual scanner start
 # the photo stand-in, which acquires the page through the TWAIN source
-# installed as the prefix's sane.ds beside the control center. It registers
-# the stand-ins in the prefix, as the window tests (portlib) must not see.
+# installed as the prefix's sane.ds beside the control center. It runs alone:
+# the control center takes any window of the prefix with the scan dialog's
+# title for the dialog (another test's dialog would get its key presses), and
+# it registers the stand-ins, which the window tests expect unregistered.
 if(TARGET zqvscan_launch AND TARGET ZqTW32 AND TARGET zqui32)
   add_test(NAME center_acquire_e2e COMMAND ${ZQ_XVFB} run ${CMAKE_BINARY_DIR} bash
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/center-acquire-e2e.sh ${CMAKE_BINARY_DIR}/wine-run
     $<TARGET_FILE_DIR:ZqCenter> ${CMAKE_BINARY_DIR}/center-acquire-e2e)
-  set_tests_properties(center_acquire_e2e PROPERTIES RESOURCE_LOCK "vscan;twainds;portlib" LABELS process
-    TIMEOUT ${ZQ_TEST_TIMEOUT})
+  set_tests_properties(center_acquire_e2e PROPERTIES RESOURCE_LOCK "vscan;twainds;portlib" RUN_SERIAL TRUE
+    LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})
 endif()

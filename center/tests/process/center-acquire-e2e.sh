@@ -97,8 +97,7 @@ convert page.bmp -sample "${w}x${h}!" \
 # hundredths of an inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
 # pixels, so the best of the places one pixel around counts. The dialog
 # scans with the quality in scanui.ini (5 here, lossy), so the bound is the
-# driver's check's for quality 5, 35 dB (measured 48.3 in the x86_64 build,
-# 37.9 in the i686 build).
+# driver's check's for quality 5, 35 dB (measured 37.9 to 48.3).
 page_match() {  # image: "psnr ok"
   local l t best=0
   IFS=, read -r l t < <(sed -n 's/^ScanParam0=//p' "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-16)
