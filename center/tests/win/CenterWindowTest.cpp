@@ -202,8 +202,24 @@ TEST_F(CenterDialog, SkinnedLayoutShowsTheBannersInTheSwitch) {
 }
 
 TEST_F(CenterDialog, ShutDownWritesTheProfileAndDeletesOnlyOwnTempFiles) {
+  // A temporary folder of the test's own: the jobs' end-to-end test looks for
+  // left scan files in the prefix's one.
+  struct OwnTempFolder {
+    std::string path, saved;
+    bool had = false;
+    explicit OwnTempFolder(std::string folder) : path(std::move(folder)) {
+      std::filesystem::create_directories(path);
+      char old[MAX_PATH] = "";
+      const DWORD n = GetEnvironmentVariableA("TMP", old, MAX_PATH);
+      had = n > 0 && n < MAX_PATH;
+      saved = old;
+      SetEnvironmentVariableA("TMP", path.c_str());
+    }
+    ~OwnTempFolder() { SetEnvironmentVariableA("TMP", had ? saved.c_str() : nullptr); }
+  } ownTemp((Scratch() / "temp").string() + "\\");
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
+  ASSERT_EQ(std::string(temp), ownTemp.path);
   const std::string own = std::string(temp) + "zqvTEST.bmp";
   const std::string foreign = (Scratch() / "keep.bmp").string();
   std::ofstream(own) << "x";
