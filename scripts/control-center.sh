@@ -12,12 +12,8 @@
 # on the scanner and pictures the screen into build/control-center/shots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-kind=$("$root/scripts/runnable-windows-builds.sh" | head -1)
-echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x86_64 twin: this machine cannot execute 32-bit code"))..."
-"$root/scripts/build.sh" "$kind"
 user_display=${DISPLAY:-}
-source "$root/scripts/wine-env.sh" "$root/build/$kind"
+source "$root/scripts/runnable-build.sh"
 bin=$root/build/$kind/bin out=$root/build/control-center
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 scanner() { "$zq_wine_run" "$bin/VirtualScanner.exe" --control "$1" 2>/dev/null | tr -d '\r'; }
@@ -43,11 +39,7 @@ mkdir -p "$out"
 cd "$out"
 rm -rf shots ./*.bmp standins.log center.trace
 page=$out/page.bmp
-convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 \
-  -fill white -draw "rectangle 100,100 1175,300" \
-  -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,200 860,200" \
-  -fill none -stroke black -strokewidth 2 -draw "line 100,400 1175,1500" -draw "line 1175,400 100,1500" \
-  -density 150 -units PixelsPerInch -type TrueColor BMP3:"$page"
+"$root/scripts/sample-page.sh" "$page"
 { read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$zq_wine_run" "$bin" \
   "$out/apps")
 export WINEPATH ZQ_STANDIN_LOG ZQ_CENTER_TRACE

@@ -17,23 +17,12 @@ if ! [[ $dpi =~ ^[0-9]+$ && $mode =~ ^[0-3]$ && $quality =~ ^[0-5]$ ]] || ((dpi 
   echo "usage: run.sh [dpi 75-600] [mode 0-3] [quality 0-5]" >&2
   exit 2
 fi
-"$root/scripts/install-deps.sh"
-kind=$("$root/scripts/runnable-windows-builds.sh" | head -1)
-echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x86_64 twin: this machine cannot execute 32-bit code"))..."
-"$root/scripts/build.sh" "$kind"
-source "$root/scripts/wine-env.sh" "$root/build/$kind"
+source "$root/scripts/runnable-build.sh"
 trap wine_env_stop EXIT
 
-# The sample page: a letter page at 150 dpi with colour fields, gray steps
-# and fine lines, made by ImageMagick.
+# The sample page on the glass.
 page=$root/build/sample-page.bmp
-convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 \
-  -fill white -draw "rectangle 100,100 1175,300" \
-  -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,200 860,200" \
-  -fill none -stroke black -strokewidth 2 -draw "line 100,400 1175,1500" -draw "line 1175,400 100,1500" \
-  -stroke none -fill gray25 -draw "rectangle 100,1550 400,1600" -fill gray50 -draw "rectangle 400,1550 700,1600" \
-  -fill gray75 -draw "rectangle 700,1550 1000,1600" \
-  -density 150 -units PixelsPerInch -type TrueColor BMP3:"$page"
+"$root/scripts/sample-page.sh" "$page"
 
 out=$root/build/scan-${dpi}dpi-mode${mode}-quality${quality}.bmp
 rm -f "$out"

@@ -13,22 +13,14 @@ if [[ $look != standard && $look != skinned ]]; then
   echo "usage: scan-dialog.sh [standard|skinned]" >&2
   exit 2
 fi
-"$root/scripts/install-deps.sh"
-kind=$("$root/scripts/runnable-windows-builds.sh" | head -1)
-echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x86_64 twin: this machine cannot execute 32-bit code"))..."
-"$root/scripts/build.sh" "$kind"
 user_display=${DISPLAY:-}
-source "$root/scripts/wine-env.sh" "$root/build/$kind"
+source "$root/scripts/runnable-build.sh"
 trap wine_env_stop EXIT
 
 out=$root/build/scan-dialog
 mkdir -p "$out"
 page=$out/page.bmp
-convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 \
-  -fill white -draw "rectangle 100,100 1175,300" \
-  -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,200 860,200" \
-  -fill none -stroke black -strokewidth 2 -draw "line 100,400 1175,1500" -draw "line 1175,400 100,1500" \
-  -density 150 -units PixelsPerInch -type TrueColor BMP3:"$page"
+"$root/scripts/sample-page.sh" "$page"
 cd "$out"
 if [ -n "$user_display" ]; then
   # The prefix's desktop process runs on the user's display too.
