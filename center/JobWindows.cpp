@@ -44,14 +44,6 @@ int JobWindows::RunNextPage() {
 
 void JobWindows::DispatchPending() { PumpPending(); }
 
-void JobWindows::DispatchFor(int milliseconds) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (!PumpPending()) return;
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= static_cast<DWORD>(milliseconds)) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds) - elapsed, QS_ALLINPUT);
-  }
-}
+void JobWindows::DispatchFor(int milliseconds) { PumpFor(milliseconds); }
 
 unsigned JobWindows::NowMs() { return GetTickCount(); }

@@ -37,6 +37,17 @@ bool PumpPending() {
   return pumped != Pumped::Quit;
 }
 
+bool PumpFor(int milliseconds) {
+  const DWORD start = GetTickCount();
+  const DWORD limit = milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0;
+  for (;;) {
+    if (!PumpPending()) return false;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= limit) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, limit - elapsed, QS_ALLINPUT);
+  }
+}
+
 bool PumpUntil(HWND hwnd, UINT filter, const std::function<bool()>& done, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (!done()) {

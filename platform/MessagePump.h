@@ -10,6 +10,11 @@
 // the call returns false.
 bool PumpPending();
 
+// Dispatches messages as they come for the given time (none for 0 or less),
+// sleeping while the queue is empty. False when a WM_QUIT came (it is put
+// back and the wait ends at once).
+bool PumpFor(int milliseconds);
+
 // Dispatches messages until done() holds. With filter WM_PAINT the window
 // (and its children) is only painted and the queue stays as it is; with
 // filter 0 all queued messages are dispatched. Returns early, with
