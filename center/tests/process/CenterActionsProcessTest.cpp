@@ -77,7 +77,8 @@ class KeyActionsProcess : public ::testing::Test {
     DeleteFileA(log_.c_str());
     DeleteFileA(ini_.c_str());
     WritePrivateProfileStringA("control_center", "UIAct", nullptr, scanUi_.c_str());
-    WritePrivateProfileStringA("scan_rect", "ScanParam0", nullptr, scanUi_.c_str());
+    // Area 0 is the active one, whatever a scan dialog left there.
+    WritePrivateProfileStringA("scan_rect", nullptr, nullptr, scanUi_.c_str());
     WritePrivateProfileStringA("ControlCenter", "EnablePolling", "0", ini_.c_str());
     WritePrivateProfileStringA("ControlCenter", "NoMoreSppMsg", "1", ini_.c_str());
     SetEnvironmentVariableA("ZQ_CENTER_TRACE", trace_.c_str());
