@@ -5,6 +5,11 @@ zq_wine_run="$(realpath -m "$1")/wine-run"
 zq_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX="$(realpath -m "$1")/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEARCH=$(sed -n 's/^export WINEARCH=//p' "$zq_wine_run")
+# Wine's spooler copies CUPS's printers into the prefix when a program loads
+# it while no other program has it loaded; the others take the prefix's list
+# as it is. So the PDF printer the printing tests use exists before any
+# program starts.
+"$zq_scripts/cups-pdf-printer.sh" >/dev/null
 "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
 # Window tests draw on a virtual X display of the tree; Wine's desktop process,
 # started with the services below, must see it.

@@ -40,9 +40,13 @@ class DialogDriver : public FakeDriver {
   }
 };
 
-void CALLBACK CloseActiveWindow(HWND, UINT, UINT_PTR id, DWORD) {
+// Posts Close (2062) to the dialog g_closing once its window is up; a timer
+// of the test's thread, so it runs inside the dialog's own loop.
+CScanDlg* g_closing = nullptr;
+void CALLBACK CloseDialogWhenUp(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!g_closing->Handle() || !IsWindowVisible(g_closing->Handle())) return;
   KillTimer(nullptr, id);
-  PostMessageA(GetActiveWindow(), WM_COMMAND, 2062, 0);
+  PostMessageA(g_closing->Handle(), WM_COMMAND, 2062, 0);
 }
 
 // The dialog's owner, never shown: hiding a shown top-level window costs
@@ -269,7 +273,8 @@ TEST_F(ScanDialogTest, CloseAsksTheDataSourceOrEndsTheStandAloneDialog) {
   dialog.reset();
   standAlone = true;
   dialog = std::make_unique<CScanDlg>(true, services, data);
-  SetTimer(nullptr, 0, 300, CloseActiveWindow);
+  g_closing = dialog.get();
+  SetTimer(nullptr, 0, 50, CloseDialogWhenUp);
   dialog->RunModal();
   EXPECT_EQ(notices.size(), 1u);
   EXPECT_FALSE(IsWindow(dialog->Handle()));

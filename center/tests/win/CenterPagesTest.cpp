@@ -607,8 +607,8 @@ namespace {
 struct AdviceCloser {
   static inline bool seen = false;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND advice = GetActiveWindow();
-    if (!advice || !GetDlgItem(advice, IDC_NOTICE_CHECK)) return;
+    const HWND advice = FindThreadDialog(IDC_NOTICE_CHECK);
+    if (!advice) return;
     seen = true;
     KillTimer(nullptr, id);
     CheckDlgButton(advice, IDC_NOTICE_CHECK, BST_CHECKED);
