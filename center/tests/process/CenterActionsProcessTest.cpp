@@ -68,6 +68,10 @@ class KeyActionsProcess : public ::testing::Test {
     char source[MAX_PATH] = "";
     GetProfileStringA("Twain", "Default Source", "", source, MAX_PATH);
     savedSource_ = source;
+    // A TWAIN source that another test installed in the prefix would open its
+    // scan dialog on the photo program's acquire command, and the next key
+    // would go to that dialog. The programs here get the keys, so no source.
+    DeleteFileA((WindowsFolder() + (sizeof(void*) == 8 ? "\\twain_64" : "\\twain_32") + "\\sane.ds").c_str());
 
     trace_ = bin_ + "ZqCenterActions.trace";
     log_ = bin_ + "standins.log";
