@@ -84,7 +84,7 @@ target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DI
 # (tools/standins, made later in the configuration).
 zq_add_gtest(center_actions_process_tests
   SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
-  LIBS zqoem32 user32 advapi32 DISPLAY LOCKS vscan portlib twainds)
+  LIBS zqoem32 zqplatform user32 advapi32 DISPLAY LOCKS vscan portlib twainds)
 add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
 
 # End to end: the preview and scan keys pressed on the virtual scanner start

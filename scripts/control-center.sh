@@ -14,23 +14,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 user_display=${DISPLAY:-}
 source "$root/scripts/runnable-build.sh"
-bin=$root/build/$kind/bin out=$root/build/control-center
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-scanner() { "$zq_wine_run" "$bin/VirtualScanner.exe" --control "$1" 2>/dev/null | tr -d '\r'; }
+bin=$root/build/$kind/bin out=$root/build/control-center run=$zq_wine_run
+source "$root/tools/standins/center-keys.sh"
 stop() {
-  "$zq_wine_run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
-  "$zq_wine_run" taskkill /im TextBridgeStandIn.exe >/dev/null 2>&1 || true
-  "$zq_wine_run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
-  sleep 2
-  # What did not end on being closed (a message box still open) is ended.
-  "$zq_wine_run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
-  "$zq_wine_run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
-  # The stand-ins' registration goes with them: the tests of this build
-  # tree expect the programs not installed.
-  "$zq_wine_run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
-  "$zq_wine_run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f \
-    >/dev/null 2>&1 || true
-  wait
+  center_stop
   wine_env_stop
 }
 trap stop EXIT
@@ -40,7 +27,7 @@ cd "$out"
 rm -rf shots ./*.bmp standins.log center.trace
 page=$out/page.bmp
 "$root/scripts/sample-page.sh" "$page"
-{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$zq_wine_run" "$bin" \
+{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" \
   "$out/apps")
 export WINEPATH ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$out/standins.log") ZQ_CENTER_TRACE=$(winpath "$out/center.trace")
@@ -51,52 +38,37 @@ if [ -n "$user_display" ]; then
   export DISPLAY=$user_display
   wineserver -p 2>/dev/null || true
 fi
-"$zq_wine_run" "$bin/VirtualScanner.exe" --page "$(winpath "$page")" >scanner.log 2>&1 &
+"$run" "$bin/VirtualScanner.exe" --page "$(winpath "$page")" >scanner.log 2>&1 &
 if [ -n "$user_display" ]; then
   echo "The control center opens on $DISPLAY with the virtual scanner plugged in. Click a key button, or press"
-  echo "a key on the scanner: $zq_wine_run $bin/VirtualScanner.exe --control 'press-key 1'"
+  echo "a key on the scanner: $run $bin/VirtualScanner.exe --control 'press-key 1'"
   echo "(then 'release-key 1'). Images the photo stand-in acquires land in $out."
-  "$zq_wine_run" "$installed/ZqCenter.exe"
+  "$run" "$installed/ZqCenter.exe"
   exit 0
 fi
 
 echo "No display: the control center runs under a virtual X display, its keys are pressed and it is pictured."
 mkdir shots
-"$zq_wine_run" "$installed/ZqCenter.exe" >center.log 2>&1 &
-count() { local n; n=$(grep -c -F -- "$2" "$1" 2>/dev/null || true); echo "${n:-0}"; }
-wait_for() {  # file text [count]: at most 3 minutes
-  local end=$((SECONDS + 180))
-  while [ "$(count "$1" "$2")" -lt "${3:-1}" ]; do
-    [ $SECONDS -lt $end ] || { echo "(no \"$2\" within 3 minutes)"; return 1; }
-    sleep 0.5
-  done
-}
+"$run" "$installed/ZqCenter.exe" >center.log 2>&1 &
 shot() { xwd -root -silent | convert xwd:- "shots/$1.png" && echo "  shots/$1.png"; }
-press() {  # key
-  local before
-  before=$(count center.trace "Execute $1 ")
-  scanner "press-key $1" >/dev/null
-  wait_for center.trace "Execute $1 " $((before + 1)) || true
-  scanner "release-key $1" >/dev/null
-}
 wait_for center.trace "polling..." || true
 sleep 1
 shot 1-polling
 echo "The preview key:"
-press 0
+press 0 || true
 wait_for standins.log "PhotoStudio: acquire: source enabled" && wait_for "$installed/scanui.ini" "UIAct=-1" || true
 sleep 2
 shot 2-preview-key
 echo "The scan key, into the open scan dialog:"
-press 1
+press 1 || true
 wait_for standins.log "PhotoStudio: image 1:" || true
 sleep 1
 shot 3-scan-key
 convert PhotoStudio-image-1.bmp -resize 25% shots/3-acquired.png 2>/dev/null && echo "  shots/3-acquired.png"
 echo "The OCR key:"
-"$zq_wine_run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
+"$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
 wait_for standins.log "PhotoStudio: acquire: source closed" || true
-press 2
+press 2 || true
 wait_for standins.log "TextBridge96: dialog closed" || true
 sleep 1
 shot 4-ocr-key

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CenterProcessKit.h"
+#include "IniProfile.h"
 #include "zqoem32.h"
 
 namespace {
@@ -42,12 +43,6 @@ void SetText(HKEY root, const std::string& key, const char* name, const std::str
   ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr), ERROR_SUCCESS);
   RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1));
   RegCloseKey(k);
-}
-
-std::string IniValue(const std::string& path, const char* section, const char* key) {
-  char value[512] = "";
-  GetPrivateProfileStringA(section, key, "", value, sizeof value, path.c_str());
-  return value;
 }
 
 class KeyActionsProcess : public ::testing::Test {
@@ -146,8 +141,8 @@ TEST_F(KeyActionsProcess, ImageAndOcrKeysStartAndDriveTheirPrograms) {
   ASSERT_TRUE(WaitFor([this] { return Logged("PhotoStudio: menu 109"); }, kDeadlineMs)) << Log();
   EXPECT_TRUE(Logged("PhotoStudio: started as \"" + apps_ + "PhotoStudioStandIn.exe\"")) << Log();
   EXPECT_NE(Trace().find("execute app OK, app handle = "), std::string::npos);
-  EXPECT_EQ(IniValue(scanUi_, "control_center", "UIAct"), "0");
-  const std::string area = IniValue(scanUi_, "scan_rect", "ScanParam0");
+  EXPECT_EQ(IniProfile(scanUi_).GetString("control_center", "UIAct", ""), "0");
+  const std::string area = IniProfile(scanUi_).GetString("scan_rect", "ScanParam0", "");
   EXPECT_EQ(area.substr(area.size() - 9), ",829,1170") << area;
   char source[MAX_PATH] = "";
   GetProfileStringA("Twain", "Default Source", "", source, MAX_PATH);
@@ -167,13 +162,13 @@ TEST_F(KeyActionsProcess, ImageAndOcrKeysStartAndDriveTheirPrograms) {
   const std::string log = Log();
   EXPECT_GE(Occurrences(log, "TextBridge96: menu 33013"), 2) << "re-posted until the dialog came";
   EXPECT_LT(log.find("TextBridge96: click 1062\n"), log.find("TextBridge96: click 1\n"));
-  EXPECT_EQ(IniValue(scanUi_, "control_center", "UIAct"), "2");
+  EXPECT_EQ(IniProfile(scanUi_).GetString("control_center", "UIAct", ""), "2");
 
   // Running already: only the script is sent again.
   ClickKey(1, "command = m, action id = 109\n");
   ASSERT_TRUE(WaitFor([this] { return Occurrences(Log(), "PhotoStudio: menu 109") == 2; }, kDeadlineMs)) << Log();
   EXPECT_EQ(Occurrences(Log(), "PhotoStudio: started as"), 1);
-  EXPECT_EQ(IniValue(scanUi_, "control_center", "UIAct"), "1");
+  EXPECT_EQ(IniProfile(scanUi_).GetString("control_center", "UIAct", ""), "1");
 }
 
 TEST_F(KeyActionsProcess, JapaneseOcrKeyRunsTheExtraApplication) {

@@ -17,8 +17,8 @@ root=$(cd "$(dirname "$(realpath "$0")")/../../.." && pwd)
 mkdir -p "$work"
 cd "$work"
 rm -rf ./*.bmp ./*.png app standins.log center.trace
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 deadline=180
+source "$root/tools/standins/center-keys.sh"
 
 # The page of the driver's end-to-end check: 2 x 1.5 inches of smooth colour
 # at 300 dpi, in the glass's upper left corner.
@@ -32,46 +32,13 @@ export WINEPATH
 export ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$work/standins.log") ZQ_CENTER_TRACE=$(winpath "$work/center.trace")
 
-scanner() { "$run" "$bin/VirtualScanner.exe" --control "$1" 2>/dev/null | tr -d '\r'; }
-cleanup() {
-  "$run" taskkill /im PhotoStudioStandIn.exe >/dev/null 2>&1 || true
-  "$run" taskkill /im ZqCenter.exe >/dev/null 2>&1 || true
-  sleep 2
-  # What did not end on being closed (a message box still open) is ended.
-  "$run" taskkill /f /im PhotoStudioStandIn.exe /im TextBridgeStandIn.exe /im ZqCenter.exe >/dev/null 2>&1 || true
-  "$run" "$bin/VirtualScanner.exe" --quit >/dev/null 2>&1 || true
-  "$run" reg delete 'HKLM\SOFTWARE\ArcSoft\PhotoBase' /f >/dev/null 2>&1 || true
-  "$run" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\docuedit.exe' /f >/dev/null 2>&1 ||
-    true
-  wait
-}
-trap cleanup EXIT
+trap center_stop EXIT
 "$run" "$bin/VirtualScanner.exe" --page "$(winpath "$work/page.bmp")" >scanner.log 2>&1 &
 "$run" "$installed/ZqCenter.exe" >center.log 2>&1 &
 
 failed=0 passed=0
 check() {  # name ok
   if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
-count() {  # file text: the lines of FILE holding TEXT
-  local n
-  n=$(grep -c -F -- "$2" "$1" 2>/dev/null || true)
-  echo "${n:-0}"
-}
-# Waits until FILE holds the line part TEXT COUNT times (default once).
-wait_for() {  # file text [count]
-  local end=$((SECONDS + deadline))
-  while [ "$(count "$1" "$2")" -lt "${3:-1}" ]; do
-    [ $SECONDS -lt $end ] || { echo "no \"$2\" in $1 within $deadline s"; return 1; }
-    sleep 0.5
-  done
-}
-press() {  # key: a finger on the key until the control center acts on it
-  local before
-  before=$(count center.trace "Execute $1 ")
-  echo "press-key $1: $(scanner "press-key $1")"
-  wait_for center.trace "Execute $1 " $((before + 1))
-  scanner "release-key $1" >/dev/null
 }
 fail_end() {
   echo "FAIL $1"

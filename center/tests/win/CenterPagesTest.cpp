@@ -17,6 +17,7 @@
 #include "CControlCenterDlg.h"
 #include "CSettingsSheet.h"
 #include "CenterResources.h"
+#include "IniProfile.h"
 #include "KeyPageLines.h"
 #include "LanguageDetect.h"
 #include "MessagePump.h"
@@ -98,12 +99,6 @@ void ClickCheckBox(HWND page, HWND list, int line) {
   SendMessageA(page, WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(inCheck.x, inCheck.y));
 }
 
-std::string Profile(const std::string& ini, const char* section, const char* key) {
-  char value[256] = "";
-  GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, ini.c_str());
-  return value;
-}
-
 class SettingsSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,7 +137,7 @@ class SettingsSheetTest : public ::testing::Test {
     header.code = static_cast<UINT>(TCN_SELCHANGE);
     SendMessageA(sheet_->Handle(), WM_NOTIFY, IDC_SETTINGS_TAB, reinterpret_cast<LPARAM>(&header));
   }
-  std::string Stored(const char* key) const { return Profile(ini_, "ControlCenter", key); }
+  std::string Stored(const char* key) const { return IniProfile(ini_).GetString("ControlCenter", key, "<none>"); }
 
   std::filesystem::path folder_;
   std::string ini_;
@@ -430,7 +425,7 @@ TEST_F(DebugDialogTest, ButtonsResetPositionsAndSwitchInvokeApplication) {
   Click(d, IDC_INVOKE_APP);
   EXPECT_FALSE(dialog_->Controller().InvokeApp());
   DestroyWindow(dialog_->Handle());
-  EXPECT_EQ(Profile(ini_, "ControlCenter", "InvokeApp"), "0") << "saved at shut-down";
+  EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "InvokeApp", "<none>"), "0") << "saved at shut-down";
 }
 
 TEST_F(DebugDialogTest, EventListShowsTheTracesAndRefreshFollowsPollMessages) {
@@ -585,8 +580,8 @@ TEST_F(DebugDialogTest, SettingsDialogSavesANewAssignmentThatTheNextPressUses) {
   ASSERT_TRUE(SheetDriver::done) << "the settings dialog did not open";
   ASSERT_TRUE(SheetDriver::foundKeyPage) << "the settings dialog has no key page";
   EXPECT_EQ(dialog_->KeyConfigs()[3].CurAct, 6);
-  EXPECT_EQ(Profile(ini_, "KeyAttrib3", "CurAct"), "6");
-  EXPECT_EQ(Profile(ini_, "KeyAttrib3", "ExtraAct0"), script.string());
+  EXPECT_EQ(IniProfile(ini_).GetString("KeyAttrib3", "CurAct", "<none>"), "6");
+  EXPECT_EQ(IniProfile(ini_).GetString("KeyAttrib3", "ExtraAct0", "<none>"), script.string());
   IniProfileStore saved(ini_);
   const KeyConfigEnvironment env{[](const std::string& p) { return std::filesystem::exists(p); },
                                  [](const std::string&) { return std::string("press"); }};
@@ -623,7 +618,7 @@ TEST_F(DebugDialogTest, ClosingTheEppAdviceKeepsItsCheckBox) {
   Post(2, 8);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(AdviceCloser::seen);
-  EXPECT_EQ(Profile(ini_, "ControlCenter", "NoMoreSppMsg"), "1");
+  EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "NoMoreSppMsg", "<none>"), "1");
 }
 
 }  // namespace

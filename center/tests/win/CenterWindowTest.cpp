@@ -17,6 +17,7 @@
 #include "CDib.h"
 #include "CenterResources.h"
 #include "DialogLayout.h"
+#include "IniProfile.h"
 #include "MessagePump.h"
 #include "WindowTestKit.h"
 
@@ -107,9 +108,7 @@ class CenterDialog : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
   std::string Profile(const char* section, const char* key) const {
-    char value[256] = "";
-    GetPrivateProfileStringA(section, key, "", value, sizeof value, profile_.c_str());
-    return value;
+    return IniProfile(profile_).GetString(section, key, "");
   }
 
   RecordingPoll poll_;
