@@ -1,7 +1,5 @@
 #include "CAppCheckList.h"
 
-#include <shellapi.h>
-
 #include "KeyPageLines.h"
 
 namespace {
@@ -9,6 +7,12 @@ namespace {
 RECT ToRect(const Box& b) { return RECT{b.left, b.top, b.right, b.bottom}; }
 
 }  // namespace
+
+SHFILEINFOA ShellInfo(const std::string& path) {
+  SHFILEINFOA info{};
+  SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON);
+  return info;
+}
 
 bool CAppCheckList::Create(HWND parent, const RECT& rect, int id) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |

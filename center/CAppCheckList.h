@@ -4,9 +4,14 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
+
+// A program's display name and icon as the shell shows them; the caller
+// owns the icon.
+SHFILEINFOA ShellInfo(const std::string& path);
 
 class CAppCheckList {
  public:

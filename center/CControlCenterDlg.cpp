@@ -6,12 +6,15 @@
 #include <cstring>
 #include <set>
 
+#include "CAppCheckList.h"
 #include "CenterIni.h"
 #include "CenterResources.h"
 #include "DialogLayout.h"
+#include "File.h"
 #include "LanguageDetect.h"
 #include "NimboStr.h"
 #include "TempFileCleanup.h"
+#include "TempFolderFiles.h"
 #include "VersionText.h"
 #include "zqoem32.h"
 #include "ZqPoll.h"
@@ -64,17 +67,6 @@ void DestroyIconsNotIn(const KeyIcons& drop, const KeyIcons& keep) {
       if (icon && !kept.count(icon)) DestroyIcon(icon);
     }
   }
-}
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-SHFILEINFOA ShellInfo(const std::string& path) {
-  SHFILEINFOA info{};
-  SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON);
-  return info;
 }
 
 std::string SystemLanguage() {
@@ -215,7 +207,7 @@ void CControlCenterDlg::LoadDefaultKeys() {
 }
 
 void CControlCenterDlg::LoadKeyConfig() {
-  KeyConfigEnvironment env{FileExists, [](const std::string& path) { return std::string(ShellInfo(path).szDisplayName); }};
+  KeyConfigEnvironment env{File::Exists, [](const std::string& path) { return std::string(ShellInfo(path).szDisplayName); }};
   configs_ = ::LoadKeyConfig(profile_, env);
   for (int i = 0; i < kKeyCount; ++i) {
     for (const std::string& path : configs_[i].paths) configIcons_[i].push_back(ShellInfo(path).hIcon);
@@ -585,11 +577,10 @@ void CControlCenterDlg::AddDroppedApplication(const std::string& path, int contr
 }
 
 void CControlCenterDlg::DeleteTempFiles() {
-  char folder[MAX_PATH + 1] = "";
-  const DWORD n = GetTempPathA(MAX_PATH, folder);
-  if (n == 0 || n > MAX_PATH) return;
-  ::DeleteTempFiles(profile_, std::string(folder, n),
-                    [](const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; });
+  TempFolderFiles files;
+  const std::string folder = files.TempFolder();
+  if (folder.empty()) return;
+  ::DeleteTempFiles(profile_, folder, [&files](const std::string& path) { return files.Delete(path); });
 }
 
 void CControlCenterDlg::OnDestroy() {
@@ -638,7 +629,7 @@ void CControlCenterDlg::ShowWaiting(bool show) {
 }
 
 void CControlCenterDlg::RunEppAdvice() {
-  CNoticeDlg advice(resources_, IDD_NOTICE, Text(88), Text(89));
+  CNoticeDlg advice(resources_, Text(88), Text(89));
   if (advice.DoModal(Handle()) < 0) return;
   profile_.WriteInt(center_ini::kControlCenter, center_ini::kNoMoreSppMsg, advice.Checked() ? 1 : 0);
 }

@@ -1,7 +1,6 @@
 #include "CKeyAppPage.h"
 
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
@@ -10,10 +9,7 @@
 
 namespace {
 
-std::string Text(int id) {
-  const char* text = NBOSTR_LoadString(id);
-  return text ? text : "";
-}
+std::string Text(int id) { return NBOSTR_LoadString(id); }
 
 std::string ChooseProgram(HWND owner) {
   char path[MAX_PATH] = "";
@@ -146,8 +142,7 @@ void CKeyAppPage::OnActionSelection() {
 void CKeyAppPage::OnAdd() {
   const std::string path = chooser_(Handle());
   if (path.empty()) return;
-  SHFILEINFOA info{};
-  SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME | SHGFI_ICON);
+  const SHFILEINFOA info = ShellInfo(path);
   model_.AddApplication(path, info.szDisplayName);
   (*data_.icons)[model_.SelectedKey()].push_back(info.hIcon);
   if (info.hIcon) {

@@ -1,7 +1,5 @@
 #include "CNoticeDlg.h"
 
-#include "CenterResources.h"
-
 bool CNoticeDlg::OnInit() {
   SetDlgItemTextA(Handle(), IDC_NOTICE_TEXT, text_.c_str());
   SetDlgItemTextA(Handle(), IDC_NOTICE_CHECK, checkText_.c_str());

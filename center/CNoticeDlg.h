@@ -1,16 +1,16 @@
-// Two small dialogs of the polling status: the waiting dialog (133, modeless,
-// while the lamp warms up) and the notice dialog (179, modal, with a check
-// box that stops the notice).
+// The notice dialog of the polling status (179, modal): a text and a check
+// box that stops the notice.
 #pragma once
 
 #include <string>
 
+#include "CenterResources.h"
 #include "Dialog.h"
 
 class CNoticeDlg : public Dialog {
  public:
-  CNoticeDlg(HINSTANCE resources, UINT templateId, std::string text, std::string checkText = "")
-      : Dialog(resources, templateId), text_(std::move(text)), checkText_(std::move(checkText)) {}
+  CNoticeDlg(HINSTANCE resources, std::string text, std::string checkText)
+      : Dialog(resources, IDD_NOTICE), text_(std::move(text)), checkText_(std::move(checkText)) {}
   bool Checked() const { return checked_; }
 
  protected:

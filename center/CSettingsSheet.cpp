@@ -12,8 +12,7 @@ CSettingsSheet::~CSettingsSheet() {
   if (Handle()) DestroyWindow(Handle());
 }
 
-Dialog* CSettingsSheet::MakePage(SettingsPage page) {
-  const SettingsChoices stored = ReadSettingsChoices(*data_.profile);
+Dialog* CSettingsSheet::MakePage(SettingsPage page, const SettingsChoices& stored) {
   switch (page) {
     case SettingsPage::KeyApplications:
       keyPage_ = std::make_unique<CKeyAppPage>(resources_, data_.keyPage);
@@ -43,8 +42,9 @@ bool CSettingsSheet::OnInit() {
   SetDlgItemTextA(Handle(), IDC_SETTINGS_HELP, NBOSTR_LoadString(75));
   showKeyPage_ = ReadShowKeyPage(*data_.profile);
   const HWND tab = GetDlgItem(Handle(), IDC_SETTINGS_TAB);
+  const SettingsChoices stored = ReadSettingsChoices(*data_.profile);
   for (const SettingsTab& t : SettingsTabs(showKeyPage_ != 0, data_.plainLayout)) {
-    Dialog* page = MakePage(t.page);
+    Dialog* page = MakePage(t.page, stored);
     if (!page || !page->CreateModeless(tab)) continue;
     std::string text = NBOSTR_LoadString(t.textId);
     TCITEMA item{};

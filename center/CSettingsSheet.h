@@ -40,7 +40,7 @@ class CSettingsSheet : public Dialog {
   void OnDestroy() override;
 
  private:
-  Dialog* MakePage(SettingsPage page);
+  Dialog* MakePage(SettingsPage page, const SettingsChoices& stored);
   void ShowPage(int index, bool show) const;
   void OnOk();
 

@@ -10,10 +10,7 @@ constexpr int kScanningText = 18;
 
 }  // namespace
 
-std::string JobWindows::Text(int id) {
-  const char* text = NBOSTR_LoadString(id);
-  return text ? text : "";
-}
+std::string JobWindows::Text(int id) { return NBOSTR_LoadString(id); }
 
 void JobWindows::Warn(const std::string& text) {
   if (sink_) {

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "Win32Registry.h"
+
 namespace {
 
 using SendDocumentsFn = ULONG(WINAPI*)(ULONG_PTR uiParam, LPSTR delimiter, LPSTR paths, LPSTR names, ULONG reserved);
 
-constexpr DWORD kMaxAppPath = 260;
+constexpr size_t kMaxAppPath = 260;
 constexpr ULONG kMapiFailure = 2;
 
 }  // namespace
@@ -21,15 +23,7 @@ unsigned long MailPrograms::SendDocuments(const std::string& delimiter, const st
 }
 
 std::optional<std::string> MailPrograms::AppPath(const std::string& program) {
-  const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + program;
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return std::nullopt;
-  char value[kMaxAppPath + 1] = "";
-  DWORD size = kMaxAppPath, type = 0;
-  const LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(handle);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
-  return std::string(value, strnlen(value, size));
+  return Win32Registry().ReadText(RegistryRoot::LocalMachine, kAppPathsKey + program, "", kMaxAppPath);
 }
 
 bool MailPrograms::StartProgram(const std::string& program, const std::string& commandLine) {

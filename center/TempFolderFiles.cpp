@@ -24,10 +24,7 @@ bool TempFolderFiles::CreateNew(const std::string& path) {
   return true;
 }
 
-bool TempFolderFiles::Exists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool TempFolderFiles::Exists(const std::string& path) { return File::Exists(path); }
 
 bool TempFolderFiles::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "File.h"
 #include "IniProfile.h"
 
 std::string Win32Files::WindowsFolder() {
@@ -10,10 +11,7 @@ std::string Win32Files::WindowsFolder() {
   return n > 0 && n <= MAX_PATH ? std::string(folder, n) : std::string();
 }
 
-bool Win32Files::FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool Win32Files::FileExists(const std::string& path) { return File::Exists(path); }
 
 std::optional<uint64_t> Win32Files::FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};

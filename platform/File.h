@@ -11,6 +11,9 @@ class File {
  public:
   enum Mode { kRead, kWrite, kCreate };
 
+  // Whether a file (not a folder) is at path.
+  static bool Exists(const std::string& path);
+
   File() = default;
   File(const File&) = delete;
   File& operator=(const File&) = delete;

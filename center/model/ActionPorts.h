@@ -41,6 +41,10 @@ class WaitClock {
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
 
+// Where the system keeps programs' paths: a key per program file name
+// ("name.exe") under the local machine, the path as its default value.
+constexpr char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
 class SystemRegistry {
  public:
   virtual ~SystemRegistry() = default;

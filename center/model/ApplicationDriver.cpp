@@ -10,7 +10,6 @@ namespace {
 
 constexpr size_t kPathBytes = 260;
 constexpr char kPhotoBaseKey[] = "SOFTWARE\\ArcSoft\\PhotoBase";
-constexpr char kAppPathsKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 constexpr char kTextBridgeKey[] = "SOFTWARE\\Xerox\\TextBridge\\Classic 2.0\\TextBridge";
 constexpr char kYondeIni[] = "yondeqel.ini";
 constexpr int kInstallWarning = 32;
@@ -46,19 +45,21 @@ std::string ApplicationDriver::LocateApplication(const std::string& appKey) {
   } else if (EqualNoCase(appKey, app_keys::kYonde)) {
     value = system_.files.ReadIni(InWindowsFolder(kYondeIni), "General", "ProgramExe", kPathBytes);
   } else {
-    value = registry.ReadText(RegistryRoot::LocalMachine, kAppPathsKey + appKey + ".exe", "", kPathBytes);
+    value = registry.ReadText(RegistryRoot::LocalMachine, std::string(kAppPathsKey) + appKey + ".exe", "", kPathBytes);
   }
   return value ? ProgramPathOf(*value) : std::string();
 }
 
+bool ApplicationDriver::LocateInstalled(const DefaultKey& record, std::string& path) {
+  path = LocateApplication(record.AppKey);
+  if (Installed(path)) return true;
+  ShowWarning(system_.notices, texts_, kInstallWarning, record.Caption);
+  return false;
+}
+
 bool ApplicationDriver::LocateOcrApplication(DefaultKey& record, const ExtraOcrApp* extra, int language,
                                              std::string& path) {
-  if (language != kJapanese || !extra) {
-    path = LocateApplication(record.AppKey);
-    if (Installed(path)) return true;
-    ShowWarning(system_.notices, texts_, kInstallWarning, record.Caption);
-    return false;
-  }
+  if (language != kJapanese || !extra) return LocateInstalled(record, path);
   const std::string extraPath = LocateApplication(extra->AppKey);
   if (Installed(extraPath)) {
     record.AppKey = extra->AppKey;
@@ -108,14 +109,18 @@ bool ApplicationDriver::StartApplication(const std::string& path) {
   return true;
 }
 
-WindowRef ApplicationDriver::WaitForWindow(const std::string& windowClass, int milliseconds) {
+WindowRef ApplicationDriver::PollFor(const std::function<WindowRef()>& find, int milliseconds) {
   const uint32_t start = system_.clock.NowMs();
   for (;;) {
-    const WindowRef window = system_.windows.FindByClass(windowClass);
+    const WindowRef window = find();
     if (window != kNoWindow) return window;
     if (system_.clock.NowMs() - start >= static_cast<uint32_t>(milliseconds)) return kNoWindow;
     if (!system_.clock.Wait(kSearchStepMs)) return kNoWindow;
   }
+}
+
+WindowRef ApplicationDriver::WaitForWindow(const std::string& windowClass, int milliseconds) {
+  return PollFor([&] { return system_.windows.FindByClass(windowClass); }, milliseconds);
 }
 
 void ApplicationDriver::RunCommandScript(WindowRef window, const std::string& script, bool repost) {
@@ -199,15 +204,7 @@ WindowRef ApplicationDriver::FindMainToolbar(WindowRef window) {
 }
 
 void ApplicationDriver::ClickVerifyToolbar(WindowRef window) {
-  DesktopWindows& windows = system_.windows;
-  windows.Activate(window);
-  const uint32_t start = system_.clock.NowMs();
-  for (;;) {
-    if (const WindowRef toolbar = FindMainToolbar(window); toolbar != kNoWindow) {
-      windows.PostClick(toolbar, 20, 20, true);
-      return;
-    }
-    if (system_.clock.NowMs() - start >= static_cast<uint32_t>(kToolbarWaitMs)) return;
-    if (!system_.clock.Wait(kSearchStepMs)) return;
-  }
+  system_.windows.Activate(window);
+  const WindowRef toolbar = PollFor([&] { return FindMainToolbar(window); }, kToolbarWaitMs);
+  if (toolbar != kNoWindow) system_.windows.PostClick(toolbar, 20, 20, true);
 }

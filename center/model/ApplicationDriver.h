@@ -4,6 +4,7 @@
 // and clicks in its scan dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ActionPorts.h"
@@ -37,6 +38,9 @@ class ApplicationDriver {
 
   // The program's path, "" when none is registered.
   std::string LocateApplication(const std::string& appKey);
+  // The key's own program; shows the "please install" warning when it is
+  // not there.
+  bool LocateInstalled(const DefaultKey& record, std::string& path);
   // The OCR program: on the Japanese user interface the extra application
   // when installed (the record then becomes that application's); shows the
   // "please install" warning when neither is there.
@@ -52,6 +56,8 @@ class ApplicationDriver {
 
  private:
   bool Installed(const std::string& path);
+  // Asks find every search step until it finds a window or the time is up.
+  WindowRef PollFor(const std::function<WindowRef()>& find, int milliseconds);
   std::string InWindowsFolder(const std::string& name);
   // False when the program quits during the pause.
   bool ClickControl(WindowRef dialog, int controlId);

@@ -15,7 +15,7 @@ namespace ini = scanui_ini;
 constexpr char kCopy[] = "NboCopy";
 constexpr char kFax[] = "NboFax";
 constexpr char kEmail[] = "NboEmail";
-constexpr int kInstallWarning = 32, kStartWarning = 34, kCopyWarning = 38, kFaxWarning = 39;
+constexpr int kStartWarning = 34, kCopyWarning = 38, kFaxWarning = 39;
 
 // What a key's application is told to do in the scan dialog: preview, scan, OCR.
 bool SetsScanArea(int uiAction) { return uiAction >= 0 && uiAction <= 2; }
@@ -72,10 +72,7 @@ bool CKeyActionDispatcher::FindProgram(DefaultKey& key, int language, std::strin
   if (EqualNoCase(key.AppKey, app_keys::kTextBridge) || EqualNoCase(key.AppKey, app_keys::kYonde)) {
     return driver_.LocateOcrApplication(key, extraOcr_, language, path);
   }
-  path = driver_.LocateApplication(key.AppKey);
-  if (!path.empty() && system_.files.FileExists(path)) return true;
-  ShowWarning(kInstallWarning, key.Caption);
-  return false;
+  return driver_.LocateInstalled(key, path);
 }
 
 bool CKeyActionDispatcher::StartProgram(const DefaultKey& key, const std::string& path, WindowRef& window) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "ActionTexts.h"
 #include "CenterIni.h"
 #include "ProfileStore.h"
 #include "ScannerAccess.h"
+#include "SettingsSheetModel.h"
 
 using namespace center_ini;
 
@@ -16,11 +18,6 @@ constexpr char kExchange[] = "Microsoft Exchange";
 constexpr char kNetscape[] = "Netscape Communicator";
 constexpr size_t kMaxPath = 260;
 constexpr int kNameAttempts = 16;
-
-std::string Formatted(std::string format, const std::string& word) {
-  const size_t at = format.find("%s");
-  return at == std::string::npos ? format : format.replace(at, 2, word);
-}
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
   std::string text;
@@ -37,7 +34,7 @@ std::string WithoutQuotes(std::string path) {
 
 void CMailJob::Run() {
   deleteTempFiles_();
-  const int index = std::clamp(c_.profile.GetInt(kControlCenter, kEmaiIndex, 0), 0, 1);
+  const int index = ClampEmailIndex(c_.profile.GetInt(kControlCenter, kEmaiIndex, 0));
   if (!CheckMailProgram(index)) return;
   ScanPortHold lock(c_.scanner, AcquireScanPort(c_.scanner, c_.ui));
   ScanRequest request{};
@@ -78,7 +75,7 @@ void CMailJob::Run() {
 bool CMailJob::CheckMailProgram(int index) {
   if (index == kMailMapi) {
     if (mail_.MapiAvailable()) return true;
-    c_.ui.Warn(Formatted(c_.ui.Text(kInstallFormat), kExchange));
+    c_.ui.Warn(FormatWarning(c_.ui.Text(kInstallFormat), kExchange));
     return false;
   }
   if (index != kMailNetscape) return true;
@@ -135,5 +132,5 @@ void CMailJob::ListTempFiles(const std::vector<std::string>& files) {
 }
 
 void CMailJob::ReportFailedSend(const std::string& program) {
-  c_.ui.Warn(Formatted(c_.ui.Text(kStartFailedFormat), program));
+  c_.ui.Warn(FormatWarning(c_.ui.Text(kStartFailedFormat), program));
 }

@@ -13,7 +13,6 @@
 #include "CControlCenterDlg.h"
 #include "CSettingsSheet.h"
 #include "CenterResources.h"
-#include "MessagePump.h"
 #include "WindowPicture.h"
 
 namespace {
@@ -52,13 +51,6 @@ struct SampleLines : PollProperties {
   const uint8_t* ScanLine() override { return scan.data(); }
 };
 
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    PumpPending();
-    Sleep(5);
-  }
-}
-
 void SelectTab(HWND sheet, int index) {
   const HWND tab = GetDlgItem(sheet, IDC_SETTINGS_TAB);
   NMHDR header{tab, IDC_SETTINGS_TAB, static_cast<UINT>(TCN_SELCHANGING)};
@@ -95,7 +87,6 @@ int ShootSheet(const std::string& folder, CControlCenterDlg& center, bool plain,
   const char* names[] = {"keys", "printer", "email"};
   for (size_t i = 0; i < sheet.Tabs().size(); ++i) {
     SelectTab(sheet.Handle(), static_cast<int>(i));
-    Settle();
     failures += !SaveWindowPicture(sheet.Handle(), folder + "\\center-settings-" + look + "-" + names[i] + ".bmp");
   }
   DestroyWindow(sheet.Handle());
@@ -113,7 +104,6 @@ int ShootDebug(const std::string& folder, CControlCenterDlg& center) {
   SendMessageA(center.Handle(), down, 6, 0);
   SendMessageA(center.Handle(), up, 6, 0);
   SetWindowPos(debug->Handle(), HWND_TOPMOST, 20, 20, 0, 0, SWP_NOSIZE);
-  Settle();
   return !SaveWindowPicture(debug->Handle(), folder + "\\center-debug-dialog.bmp");
 }
 

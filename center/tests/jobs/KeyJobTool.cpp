@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
   const bool mapi = app.LoadMapi();
   const HWND main = CreateWindowExA(0, "STATIC", "Jobs", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
                                     GetModuleHandleA(nullptr), nullptr);
-  const std::string tempFolder = TempFolderFiles().TempFolder();
+  TempFolderFiles files;
+  const std::string tempFolder = files.TempFolder();
   IniProfileStore profile(ini);
   KeyJobSetup setup;
   setup.resources = GetModuleHandleA(nullptr);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   setup.mainTitle = "Control Center";
   setup.mapi = mapi ? &app.Mapi() : nullptr;
   setup.deleteTempFiles = [&] {
-    DeleteTempFiles(profile, tempFolder, [](const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; });
+    DeleteTempFiles(profile, tempFolder, [&files](const std::string& path) { return files.Delete(path); });
   };
   setup.warningSink = [](const std::string& text) { std::printf("warning %s\n", text.c_str()); };
   KeyJobRunner jobs(setup);
