@@ -77,8 +77,6 @@ HWND CScanDlg::CreateUI(HWND parent, bool preset) {
 
 void CScanDlg::RunModal() { DoModal(nullptr); }
 
-CRulerWnd* CScanDlg::Ruler(int which) const { return which == 0 || which == 1 ? rulers_[which] : nullptr; }
-
 bool CScanDlg::OnInit() {
   if (StartTimer(kStartTimer, kStartMs)) startTimerArmed_ = true;
   if (!standard_) {
@@ -135,7 +133,7 @@ void CScanDlg::ReadSettings() {
   const IniProfile* ini = services_.profile;
   if (!ini) return;
   ini->WriteString(scanui_ini::kMainControl, scanui_ini::kUITitle, title_);
-  panelAtStart_ = ini->GetInt(scanui_ini::kMainControl, scanui_ini::kIsSettingOn, 0) != 0;
+  panelAtStart_ = ini->GetInt(scanui_ini::kMainControl, scanui_ini::kIsSettingOn, scanui_ini::kIsSettingOnDefault) != 0;
   const IniProfile* oem = services_.oemProfile;
   const int preset = oem ? oem->GetInt(zqoem_ini::kOemSetting, zqoem_ini::kDefScanQuality,
                                        zqoem_ini::kDefScanQualityDefault)
@@ -191,11 +189,6 @@ void CScanDlg::MakeChildren() {
       variations_[k] = button;
     }
   }
-  if (imaging_ && services_.profile) {
-    imaging_->autoEdge = services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kAutoEdge, 1) != 0;
-    imaging_->showPreviewProcess =
-        services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kShowPreviewProcess, 0) != 0;
-  }
   PreviewServices previewServices;
   previewServices.profile = services_.profile;
   previewServices.scanner = services_.driver ? &areaScanner_ : nullptr;
@@ -216,6 +209,7 @@ void CScanDlg::MakeChildren() {
     preview_ = nullptr;
     return;
   }
+  if (imaging_) imaging_->showPreviewProcess = preview_->ShowPreviewProcess();
   preview_->SetRulers(rulers_[0], rulers_[1]);
   if (const ScanRequest* active = preview_->GetActiveRequest()) {
     scanModeShown_ = active->Param.ScanMode;
@@ -441,9 +435,8 @@ void CScanDlg::Tell(const std::string& text) {
 void CScanDlg::ShowMessage(int textId) { Tell(STR_LoadString(textId)); }
 
 void CScanDlg::ShowDeviceError() {
-  static const int kTexts[] = {0, 2201, 2202, 2203, 2204, 2204, 2204, 2204, 2207};
-  const int code = services_.driver ? services_.driver->SH_GetErrCode() : 2;
-  if (code > 0 && code < static_cast<int>(std::size(kTexts))) ShowMessage(kTexts[code]);
+  const int code = services_.driver ? services_.driver->SH_GetErrCode() : kErrNoScanner;
+  if (const int id = DriverErrorTextId(code)) ShowMessage(id);
 }
 
 void CScanDlg::SetWaitCursor(bool wait) { SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }

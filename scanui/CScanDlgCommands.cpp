@@ -317,10 +317,7 @@ void CScanDlg::CopyToVariations(const ScanRequest& request) {
 }
 
 void CScanDlg::ApplyAutoArea(bool repaint) {
-  if (imaging_ && preview_) {
-    imaging_->autoEdge = preview_->AutoEdge();
-    imaging_->ApplyAutoArea(repaint);
-  }
+  if (imaging_ && preview_) imaging_->ApplyAutoArea(repaint);
   RefreshSizeDisplay();
 }
 
