@@ -7,13 +7,14 @@
 #include "CInfoWnd.h"
 #include "CSkinStore.h"
 #include "DialogPainting.h"
+#include "ScanUiIni.h"
 #include "SettingPanelLayout.h"
 #include "UiEnvironment.h"
 #include "ZqStr32.h"
 
 namespace {
 
-constexpr char kSection[] = "advance_setting";
+namespace ini = scanui_ini;
 constexpr int kPortLockWaitMs = 15000;
 constexpr int kFirstFilterCommand = 205, kLastFilterCommand = 214;
 constexpr int kFirstPatternCommand = 221, kLastPatternCommand = 250;
@@ -62,8 +63,8 @@ CSettingPanelDlg::CSettingPanelDlg(ScanRequest* request, const ScannerCaps& caps
       model_(caps.ScanDPImax, caps.CanHwTrueGray == 0),
       minResolution_(std::max<int>(caps.ScanDPImin, 10)) {
   if (services_.profile)
-    model_.Restore(services_.profile->GetInt(kSection, "ImgChannel", 1),
-                   services_.profile->GetInt(kSection, "GammaState", 2));
+    model_.Restore(services_.profile->GetInt(ini::kAdvanceSetting, ini::kImgChannel, ini::kImgChannelDefault),
+                   services_.profile->GetInt(ini::kAdvanceSetting, ini::kGammaState, ini::kGammaStateDefault));
   model_.SetRequest(request, 1);
 }
 
@@ -489,8 +490,8 @@ bool CSettingPanelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) 
 void CSettingPanelDlg::OnDestroy() {
   StopRepeat();
   if (services_.profile) {
-    services_.profile->WriteInt(kSection, "ImgChannel", model_.ToneSet());
-    services_.profile->WriteInt(kSection, "GammaState", model_.ValueIndex());
+    services_.profile->WriteInt(ini::kAdvanceSetting, ini::kImgChannel, model_.ToneSet());
+    services_.profile->WriteInt(ini::kAdvanceSetting, ini::kGammaState, model_.ValueIndex());
   }
   for (const HBITMAP picture : stepPictures_) DeleteObject(picture);
   stepPictures_.clear();
