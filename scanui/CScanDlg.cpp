@@ -51,8 +51,7 @@ CScanDlg::CScanDlg(bool standardLook, const ScanDialogServices& services, ScanDi
       services_(services),
       data_(data),
       flow_(*this, data.flags),
-      panelDriver_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}),
-      areaScanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {
+      scanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {
   if (!services.driver) return;
   previewCache_ = std::make_unique<PreviewCacheFileStore>(services.previewCachePath);
   PreviewImagingHost& host = *this;
@@ -191,7 +190,7 @@ void CScanDlg::MakeChildren() {
   }
   PreviewServices previewServices;
   previewServices.profile = services_.profile;
-  previewServices.scanner = services_.driver ? &areaScanner_ : nullptr;
+  previewServices.scanner = services_.driver ? &scanner_ : nullptr;
   previewServices.host = this;
   previewServices.oemGamma = services_.oemGamma;
   preview_ = new CPreviewWnd(previewServices);
@@ -435,7 +434,7 @@ void CScanDlg::Tell(const std::string& text) {
 void CScanDlg::ShowMessage(int textId) { Tell(STR_LoadString(textId)); }
 
 void CScanDlg::ShowDeviceError() {
-  const int code = services_.driver ? services_.driver->SH_GetErrCode() : kErrNoScanner;
+  const int code = services_.driver ? services_.driver->SH_GetErrCode() : int{kErrNoScanner};
   if (const int id = DriverErrorTextId(code)) ShowMessage(id);
 }
 

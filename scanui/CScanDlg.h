@@ -22,7 +22,7 @@
 #include "ScanDialogServices.h"
 #include "ScanMenus.h"
 #include "SettingPanelHost.h"
-#include "UiDriverAdapters.h"
+#include "UiDriverAdapter.h"
 
 class CPreviewWnd;
 class CProgressBarWnd;
@@ -204,8 +204,7 @@ class CScanDlg : public Dialog,
   ScanDialogServices services_;
   ScanDialogData& data_;
   ScanCommandFlow flow_;
-  UiPanelDriver panelDriver_;
-  UiAreaScanner areaScanner_;
+  UiDriverAdapter scanner_;
   ControlCenterAction centerAction_;
 
   PortToken heldToken_ = 0;

@@ -120,7 +120,7 @@ void CScanDlg::TogglePanel() {
       if (skins_) skins_->LoadPanelSet();
     }
     SettingPanelServices services;
-    services.driver = services_.driver ? &panelDriver_ : nullptr;
+    services.driver = services_.driver ? &scanner_ : nullptr;
     services.host = this;
     services.profile = services_.profile;
     services.oemGamma = services_.oemGamma;
