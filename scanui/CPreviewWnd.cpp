@@ -7,6 +7,7 @@
 #include "CUiDib.h"
 #include "IniAreaProfile.h"
 #include "ScanUiIni.h"
+#include "UiRects.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void CPreviewWnd::SetActiveAreaRect(int x, int y, int width, int height, bool re
 }
 
 RECT CPreviewWnd::ScreenRectOf(const UiRect& client) const {
-  RECT rect{client.left, client.top, client.right, client.bottom};
+  RECT rect = ToRect(client);
   MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }

@@ -15,6 +15,7 @@
 #include "UiEnvironment.h"
 #include "UiMessages.h"
 #include "UiPictures.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 #include "zqoem32.h"
 
@@ -33,15 +34,6 @@ struct Frame {
 };
 // Where each child stands: the standard template's frame, the skin's rectangle.
 constexpr Frame kVariationFrames[] = {{1057, 4001}, {1058, 4002}, {1059, 4003}, {1060, 4004}, {1061, 4005}, {1062, 4006}};
-
-RECT ToRect(const UiRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-UiRect FromRect(const RECT& r) { return UiRect{r.left, r.top, r.right, r.bottom}; }
-
-RECT SkinRect(UINT id) {
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(id, &place);
-  return place;
-}
 
 }  // namespace
 
@@ -170,11 +162,7 @@ void CScanDlg::PlaceWindow() {
 
 RECT CScanDlg::ChildPlace(UINT id, bool previewFrame, bool button) const {
   if (!standard_) return SkinRect(id);
-  RECT frame{};
-  if (const HWND item = GetDlgItem(Handle(), static_cast<int>(id))) {
-    GetWindowRect(item, &frame);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&frame), 2);
-  }
+  const RECT frame = FrameRect(Handle(), id);
   if (previewFrame) return ToRect(PreviewInFrame(FromRect(frame)));
   return button ? ToRect(ButtonInFrame(FromRect(frame))) : frame;
 }

@@ -13,6 +13,7 @@
 #include "ScanDialogTexts.h"
 #include "ScanPresets.h"
 #include "UiEnvironment.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 
 using namespace scan_ids;
@@ -274,10 +275,8 @@ void CScanDlg::ShowScanMode(int mode) {
   }
   const auto button = skinButtons_.find(kScanMode);
   if (button == skinButtons_.end() || !skins_) return;
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(2000, &place);
   const std::vector<CUiDib*> picture{skins_->Picture(2000, static_cast<size_t>(mode))};
-  const std::vector<RECT> places{place};
+  const std::vector<RECT> places{SkinRect(2000)};
   button->second->SetOverlays(&picture, &places);
 }
 
