@@ -4,6 +4,7 @@
 #include "DigitLayout.h"
 #include "UiEnvironment.h"
 #include "UiPictures.h"
+#include "UiRects.h"
 
 CDigitWnd::CDigitWnd(int pictureBaseId, int value, bool noTrueGray, int digits)
     : pictureBaseId_(pictureBaseId), value_(value), noTrueGray_(noTrueGray), digits_(digits) {}
@@ -25,9 +26,7 @@ bool CDigitWnd::OnCreate() {
     for (size_t i = 0; i < markPictures_.size(); ++i) markPictures_[i] = environment.skins->Picture(3005, i);
   }
   const RECT client = ClientRect();
-  for (const UiRect& cell : DigitCells(client.left, client.right, digits_)) {
-    cells_.push_back(RECT{cell.left, cell.top, cell.right, cell.bottom});
-  }
+  for (const UiRect& cell : DigitCells(client.left, client.right, digits_)) cells_.push_back(ToRect(cell));
   return true;
 }
 

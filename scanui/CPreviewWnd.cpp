@@ -6,10 +6,12 @@
 #include "CScanArea.h"
 #include "CUiDib.h"
 #include "IniAreaProfile.h"
+#include "ScanUiIni.h"
+#include "UiRects.h"
 
 namespace {
 
-constexpr char kMainSection[] = "main_control";
+namespace ini = scanui_ini;
 constexpr int kEdgeZone = 3;
 
 // The scanner as the preview sees it without a driver: never available.
@@ -45,8 +47,9 @@ void CPreviewWnd::SetRulers(CRulerWnd* horizontal, CRulerWnd* vertical) {
 
 bool CPreviewWnd::OnCreate() {
   if (const IniProfile* profile = services_.profile) {
-    autoEdge_ = profile->GetInt(kMainSection, "AutoEdge", 1) != 0;
-    showPreviewProcess_ = profile->GetInt(kMainSection, "ShowPreviewProcess", 0) != 0;
+    autoEdge_ = profile->GetInt(ini::kMainControl, ini::kAutoEdge, ini::kAutoEdgeDefault) != 0;
+    showPreviewProcess_ =
+        profile->GetInt(ini::kMainControl, ini::kShowPreviewProcess, ini::kShowPreviewProcessDefault) != 0;
   }
   const RECT client = ClientRect();
   model_.emplace(client.right, client.bottom);
@@ -61,8 +64,8 @@ void CPreviewWnd::OnDestroy() {
   if (services_.host) services_.host->SavePreviewCache();
   if (services_.host && services_.host->ScannerConnected()) SaveScanAreas();
   if (const IniProfile* profile = services_.profile) {
-    profile->WriteInt(kMainSection, "AutoEdge", autoEdge_);
-    profile->WriteInt(kMainSection, "ShowPreviewProcess", showPreviewProcess_);
+    profile->WriteInt(ini::kMainControl, ini::kAutoEdge, autoEdge_);
+    profile->WriteInt(ini::kMainControl, ini::kShowPreviewProcess, showPreviewProcess_);
   }
 }
 
@@ -226,7 +229,7 @@ void CPreviewWnd::SetActiveAreaRect(int x, int y, int width, int height, bool re
 }
 
 RECT CPreviewWnd::ScreenRectOf(const UiRect& client) const {
-  RECT rect{client.left, client.top, client.right, client.bottom};
+  RECT rect = ToRect(client);
   MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }

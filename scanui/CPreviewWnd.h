@@ -55,6 +55,7 @@ class CPreviewWnd : public UiWindow {
   void SaveScanAreas();
   bool AutoEdge() const { return autoEdge_; }
   void SetAutoEdge(bool on);
+  bool ShowPreviewProcess() const { return showPreviewProcess_; }
   // The preview image painted under the areas (none: white); the caller keeps it.
   void SetDisplayImage(const CUiDib* image);
   // The size at which the display image is shown: the page's width at the

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "CPreviewWnd.h"
+#include "ScanUiIni.h"
 
 namespace {
 
-constexpr char kMainSection[] = "main_control";
-constexpr char kPositionKey[] = "PreviewYPos";
+namespace ini = scanui_ini;
 constexpr int kEdgeZone = 5;
 
 // The position marker: a yellow arrow pointing at the preview from the
@@ -45,7 +45,7 @@ bool CRulerWnd::OnCreate() {
   const RECT client = ClientRect();
   model_.emplace(client.right, client.bottom);
   if (model_->Vertical()) {
-    const int stored = profile_ ? profile_->GetInt(kMainSection, kPositionKey, INT_MIN) : INT_MIN;
+    const int stored = profile_ ? profile_->GetInt(ini::kMainControl, ini::kPreviewYPos, INT_MIN) : INT_MIN;
     model_->LoadPosition(stored != INT_MIN, stored);
   }
   ClipCursor(nullptr);
@@ -53,7 +53,8 @@ bool CRulerWnd::OnCreate() {
 }
 
 void CRulerWnd::OnDestroy() {
-  if (model_ && model_->Vertical() && profile_) profile_->WriteInt(kMainSection, kPositionKey, model_->PreviewYPos());
+  if (model_ && model_->Vertical() && profile_)
+    profile_->WriteInt(ini::kMainControl, ini::kPreviewYPos, model_->PreviewYPos());
 }
 
 void CRulerWnd::SetView(int scrollX, int scrollY, int zoom) {

@@ -15,6 +15,7 @@
 #include "UiEnvironment.h"
 #include "UiMessages.h"
 #include "UiPictures.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 #include "zqoem32.h"
 
@@ -34,15 +35,6 @@ struct Frame {
 // Where each child stands: the standard template's frame, the skin's rectangle.
 constexpr Frame kVariationFrames[] = {{1057, 4001}, {1058, 4002}, {1059, 4003}, {1060, 4004}, {1061, 4005}, {1062, 4006}};
 
-RECT ToRect(const UiRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-UiRect FromRect(const RECT& r) { return UiRect{r.left, r.top, r.right, r.bottom}; }
-
-RECT SkinRect(UINT id) {
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(id, &place);
-  return place;
-}
-
 }  // namespace
 
 CScanDlg::CScanDlg(bool standardLook, const ScanDialogServices& services, ScanDialogData& data)
@@ -51,8 +43,7 @@ CScanDlg::CScanDlg(bool standardLook, const ScanDialogServices& services, ScanDi
       services_(services),
       data_(data),
       flow_(*this, data.flags),
-      panelDriver_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}),
-      areaScanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {
+      scanner_(services.driver, services.oemGamma, DriverQueries{services.canScanner, services.nameList}) {
   if (!services.driver) return;
   previewCache_ = std::make_unique<PreviewCacheFileStore>(services.previewCachePath);
   PreviewImagingHost& host = *this;
@@ -76,8 +67,6 @@ HWND CScanDlg::CreateUI(HWND parent, bool preset) {
 }
 
 void CScanDlg::RunModal() { DoModal(nullptr); }
-
-CRulerWnd* CScanDlg::Ruler(int which) const { return which == 0 || which == 1 ? rulers_[which] : nullptr; }
 
 bool CScanDlg::OnInit() {
   if (StartTimer(kStartTimer, kStartMs)) startTimerArmed_ = true;
@@ -135,7 +124,7 @@ void CScanDlg::ReadSettings() {
   const IniProfile* ini = services_.profile;
   if (!ini) return;
   ini->WriteString(scanui_ini::kMainControl, scanui_ini::kUITitle, title_);
-  panelAtStart_ = ini->GetInt(scanui_ini::kMainControl, scanui_ini::kIsSettingOn, 0) != 0;
+  panelAtStart_ = ini->GetInt(scanui_ini::kMainControl, scanui_ini::kIsSettingOn, scanui_ini::kIsSettingOnDefault) != 0;
   const IniProfile* oem = services_.oemProfile;
   const int preset = oem ? oem->GetInt(zqoem_ini::kOemSetting, zqoem_ini::kDefScanQuality,
                                        zqoem_ini::kDefScanQualityDefault)
@@ -173,11 +162,7 @@ void CScanDlg::PlaceWindow() {
 
 RECT CScanDlg::ChildPlace(UINT id, bool previewFrame, bool button) const {
   if (!standard_) return SkinRect(id);
-  RECT frame{};
-  if (const HWND item = GetDlgItem(Handle(), static_cast<int>(id))) {
-    GetWindowRect(item, &frame);
-    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&frame), 2);
-  }
+  const RECT frame = FrameRect(Handle(), id);
   if (previewFrame) return ToRect(PreviewInFrame(FromRect(frame)));
   return button ? ToRect(ButtonInFrame(FromRect(frame))) : frame;
 }
@@ -191,14 +176,9 @@ void CScanDlg::MakeChildren() {
       variations_[k] = button;
     }
   }
-  if (imaging_ && services_.profile) {
-    imaging_->autoEdge = services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kAutoEdge, 1) != 0;
-    imaging_->showPreviewProcess =
-        services_.profile->GetInt(scanui_ini::kMainControl, scanui_ini::kShowPreviewProcess, 0) != 0;
-  }
   PreviewServices previewServices;
   previewServices.profile = services_.profile;
-  previewServices.scanner = services_.driver ? &areaScanner_ : nullptr;
+  previewServices.scanner = services_.driver ? &scanner_ : nullptr;
   previewServices.host = this;
   previewServices.oemGamma = services_.oemGamma;
   preview_ = new CPreviewWnd(previewServices);
@@ -216,6 +196,7 @@ void CScanDlg::MakeChildren() {
     preview_ = nullptr;
     return;
   }
+  if (imaging_) imaging_->showPreviewProcess = preview_->ShowPreviewProcess();
   preview_->SetRulers(rulers_[0], rulers_[1]);
   if (const ScanRequest* active = preview_->GetActiveRequest()) {
     scanModeShown_ = active->Param.ScanMode;
@@ -441,9 +422,8 @@ void CScanDlg::Tell(const std::string& text) {
 void CScanDlg::ShowMessage(int textId) { Tell(STR_LoadString(textId)); }
 
 void CScanDlg::ShowDeviceError() {
-  static const int kTexts[] = {0, 2201, 2202, 2203, 2204, 2204, 2204, 2204, 2207};
-  const int code = services_.driver ? services_.driver->SH_GetErrCode() : 2;
-  if (code > 0 && code < static_cast<int>(std::size(kTexts))) ShowMessage(kTexts[code]);
+  const int code = services_.driver ? services_.driver->SH_GetErrCode() : int{kErrNoScanner};
+  if (const int id = DriverErrorTextId(code)) ShowMessage(id);
 }
 
 void CScanDlg::SetWaitCursor(bool wait) { SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }

@@ -22,7 +22,7 @@
 #include "ScanDialogServices.h"
 #include "ScanMenus.h"
 #include "SettingPanelHost.h"
-#include "UiDriverAdapters.h"
+#include "UiDriverAdapter.h"
 
 class CPreviewWnd;
 class CProgressBarWnd;
@@ -54,14 +54,8 @@ class CScanDlg : public Dialog,
   void RunModal();
 
   CPreviewWnd* PreviewWindow() const { return preview_; }
-  CProgressBarWnd* ProgressBar() const { return progressBar_; }
-  CRulerWnd* Ruler(int which) const;
   bool Connected() override { return !noScanner_; }
-  bool StandardLook() const { return standard_; }
-  const ScannerCaps& Caps() const { return caps_; }
   CSettingPanelDlg* Panel() const { return panel_; }
-  int ResolutionShown() const { return resolutionShown_; }
-  int ScanModeShown() const { return scanModeShown_; }
   const std::vector<RECT>& DigitPlaces() const { return digitPlaces_; }
   // The popup last shown, for tests and pictures.
   const std::vector<MenuItem>& LastMenu() const { return lastMenu_; }
@@ -87,7 +81,6 @@ class CScanDlg : public Dialog,
   void ShowResolution(int dpi);
   // Dispatches every waiting message, the dialog's accelerators first; never waits.
   void PumpMessages() override;
-  const PreviewImaging* Imaging() const { return imaging_.get(); }
 
   // PreviewHost
   bool ScannerConnected() override { return !noScanner_; }
@@ -211,8 +204,7 @@ class CScanDlg : public Dialog,
   ScanDialogServices services_;
   ScanDialogData& data_;
   ScanCommandFlow flow_;
-  UiPanelDriver panelDriver_;
-  UiAreaScanner areaScanner_;
+  UiDriverAdapter scanner_;
   ControlCenterAction centerAction_;
 
   PortToken heldToken_ = 0;

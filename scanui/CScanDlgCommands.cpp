@@ -13,6 +13,7 @@
 #include "ScanDialogTexts.h"
 #include "ScanPresets.h"
 #include "UiEnvironment.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 
 using namespace scan_ids;
@@ -120,7 +121,7 @@ void CScanDlg::TogglePanel() {
       if (skins_) skins_->LoadPanelSet();
     }
     SettingPanelServices services;
-    services.driver = services_.driver ? &panelDriver_ : nullptr;
+    services.driver = services_.driver ? &scanner_ : nullptr;
     services.host = this;
     services.profile = services_.profile;
     services.oemGamma = services_.oemGamma;
@@ -274,10 +275,8 @@ void CScanDlg::ShowScanMode(int mode) {
   }
   const auto button = skinButtons_.find(kScanMode);
   if (button == skinButtons_.end() || !skins_) return;
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(2000, &place);
   const std::vector<CUiDib*> picture{skins_->Picture(2000, static_cast<size_t>(mode))};
-  const std::vector<RECT> places{place};
+  const std::vector<RECT> places{SkinRect(2000)};
   button->second->SetOverlays(&picture, &places);
 }
 
@@ -317,10 +316,7 @@ void CScanDlg::CopyToVariations(const ScanRequest& request) {
 }
 
 void CScanDlg::ApplyAutoArea(bool repaint) {
-  if (imaging_ && preview_) {
-    imaging_->autoEdge = preview_->AutoEdge();
-    imaging_->ApplyAutoArea(repaint);
-  }
+  if (imaging_ && preview_) imaging_->ApplyAutoArea(repaint);
   RefreshSizeDisplay();
 }
 

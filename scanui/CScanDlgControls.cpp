@@ -7,6 +7,7 @@
 #include "ScanDialogTexts.h"
 #include "UiEnvironment.h"
 #include "UiPictures.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 #include "zqoem32.h"
 
@@ -43,18 +44,6 @@ constexpr SkinControl kSkinControls[] = {
     {2011, 2054, kKindHighlight}, {2012, 2055, kKindHighlight}, {2013, 2056, kKindHighlight}, {2004, 2057, kKindHighlight},
     {2020, 2015, kKindHighlight}, {2061, 2058, kKindHighlight}, {4013, 2037, kKindHighlight}, {4014, 2037, kKindHighlight},
     {2033, 0, kKindHighlight}};
-
-RECT FrameRect(HWND dialog, UINT id) {
-  RECT frame{};
-  if (const HWND item = GetDlgItem(dialog, static_cast<int>(id))) {
-    GetWindowRect(item, &frame);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
-  }
-  return frame;
-}
-
-RECT ToRect(const UiRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-UiRect FromRect(const RECT& r) { return UiRect{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -104,12 +93,9 @@ void CScanDlg::MakeToolbar() {
 }
 
 void CScanDlg::MakeSkinnedControls() {
-  const SkinFunctions& skin = ScanUiEnvironment().skin;
   for (const SkinControl& control : kSkinControls) {
-    RECT place{};
-    if (skin.GetWindowRect) skin.GetWindowRect(control.id, &place);
     auto* button = new CSkinButton(skins_ ? skins_->GetStates(control.id) : nullptr, control.kind, false);
-    if (!button->CreateButton(Handle(), place, control.id)) continue;
+    if (!button->CreateButton(Handle(), SkinRect(control.id), control.id)) continue;
     SetWindowTextA(button->Handle(), "bitmap button");
     if (control.tipId) button->SetTipText(STR_LoadString(control.tipId));
     skinButtons_[control.id] = button;
@@ -134,8 +120,7 @@ void CScanDlg::MakeSkinnedControls() {
 void CScanDlg::MakeResolutionDigits() {
   const auto button = skinButtons_.find(kResolution);
   if (button == skinButtons_.end()) return;
-  RECT area{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(2025, &area);
+  const RECT area = SkinRect(2025);
   const CUiDib* digit = skins_ ? skins_->Picture(2025, 0) : nullptr;
   const int width = digit ? digit->GetSize().cx : 9;
   digitPlaces_.clear();

@@ -7,6 +7,7 @@
 #include "CScanDlg.h"
 #include "CSkinStore.h"
 #include "UiEnvironment.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 
 using namespace menu_ids;
@@ -28,8 +29,7 @@ int Widest(HDC dc, const std::vector<std::string>& texts) {
 }
 
 int SkinWidth(UINT id) {
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(id, &place);
+  const RECT place = SkinRect(id);
   return place.right - place.left;
 }
 

@@ -195,8 +195,8 @@ void CScanDlg::LoadUserSettings() {
     limits.minResolution = caps_.ScanDPImin;
     limits.maxResolution = caps_.ScanDPImax;
   }
-  limits.filterCount = areaScanner_.FilterCount();
-  limits.patternCount = areaScanner_.PatternCount();
+  limits.filterCount = scanner_.FilterCount();
+  limits.patternCount = scanner_.PatternCount();
   data_.saved.Load(profile, limits);
 }
 

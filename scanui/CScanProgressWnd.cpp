@@ -3,6 +3,7 @@
 #include "CSkinStore.h"
 #include "MessagePump.h"
 #include "UiEnvironment.h"
+#include "UiRects.h"
 #include "ZoomSteps.h"
 
 namespace {
@@ -32,7 +33,7 @@ void CScanProgressWnd::Zoom(bool closing, int steps) {
   for (const UiRect& rect : ZoomSteps(client.right, client.bottom, steps, closing)) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 5) WaitForNextTick();
-    zoomRect_ = RECT{rect.left, rect.top, rect.right, rect.bottom};
+    zoomRect_ = ToRect(rect);
     painted_ = false;
     Invalidate();
     PumpUntilPainted(0);

@@ -5,10 +5,9 @@
 #include <algorithm>
 
 #include "TrackerDrag.h"
+#include "UiRects.h"
 
 namespace {
-
-RECT ToRect(const UiRect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
 
 // Made once and shared by every tracker.
 HBRUSH HatchBrush() {
@@ -93,7 +92,7 @@ int CSelectTracker::FrameBorder() const {
 
 void CSelectTracker::DrawTrackerRect(const RECT& rect, HWND, HDC dc, HWND) {
   const bool hatched = (geometry_.Style() & kTrackerHatchedBorder) != 0;
-  frame_.Move(dc, ToRect(Inflated(UiRect{rect.left, rect.top, rect.right, rect.bottom}, hatched ? FrameBorder() : 0)));
+  frame_.Move(dc, ToRect(Inflated(FromRect(rect), hatched ? FrameBorder() : 0)));
 }
 
 void CSelectTracker::EndFrame(HDC dc) { frame_.Hide(dc); }

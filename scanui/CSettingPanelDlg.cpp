@@ -7,13 +7,15 @@
 #include "CInfoWnd.h"
 #include "CSkinStore.h"
 #include "DialogPainting.h"
+#include "ScanUiIni.h"
 #include "SettingPanelLayout.h"
 #include "UiEnvironment.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 
 namespace {
 
-constexpr char kSection[] = "advance_setting";
+namespace ini = scanui_ini;
 constexpr int kPortLockWaitMs = 15000;
 constexpr int kFirstFilterCommand = 205, kLastFilterCommand = 214;
 constexpr int kFirstPatternCommand = 221, kLastPatternCommand = 250;
@@ -34,13 +36,7 @@ COLORREF ToneSetColour(int toneSet) {
   return kColours[toneSet];
 }
 
-RECT ToRect(const UiRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-UiRect SkinPlace(int id) {
-  RECT place{};
-  if (const auto& skin = ScanUiEnvironment().skin; skin.GetWindowRect) skin.GetWindowRect(id, &place);
-  return UiRect{place.left, place.top, place.right, place.bottom};
-}
+UiRect SkinPlace(int id) { return FromRect(SkinRect(static_cast<UINT>(id))); }
 
 // Shows the wait cursor for the life of the object.
 class BusyCursor {
@@ -62,8 +58,8 @@ CSettingPanelDlg::CSettingPanelDlg(ScanRequest* request, const ScannerCaps& caps
       model_(caps.ScanDPImax, caps.CanHwTrueGray == 0),
       minResolution_(std::max<int>(caps.ScanDPImin, 10)) {
   if (services_.profile)
-    model_.Restore(services_.profile->GetInt(kSection, "ImgChannel", 1),
-                   services_.profile->GetInt(kSection, "GammaState", 2));
+    model_.Restore(services_.profile->GetInt(ini::kAdvanceSetting, ini::kImgChannel, ini::kImgChannelDefault),
+                   services_.profile->GetInt(ini::kAdvanceSetting, ini::kGammaState, ini::kGammaStateDefault));
   model_.SetRequest(request, 1);
 }
 
@@ -92,7 +88,7 @@ void CSettingPanelDlg::PlaceBesideDialog() {
     GetWindowRect(Handle(), &panel);
     SetWindowTextA(Handle(), STR_LoadString(2050));
   } else {
-    panel = ToRect(SkinPlace(3062));
+    panel = SkinRect(3062);
     SetWindowPos(Handle(), nullptr, 0, 0, panel.right - panel.left, panel.bottom - panel.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -114,7 +110,7 @@ void CSettingPanelDlg::MakeSkinButtons() {
   const CSkinStore* store = ScanUiEnvironment().skins;
   for (const PanelControl& control : kControls) {
     auto* button = new CSkinButton(store ? store->GetStates(control.id) : nullptr, control.kind, false);
-    button->CreateButton(Handle(), ToRect(SkinPlace(control.id)), control.id);
+    button->CreateButton(Handle(), SkinRect(control.id), control.id);
     button->SetTipText(STR_LoadString(control.textId));
     skinButtons_[control.id] = button;
   }
@@ -132,8 +128,7 @@ void CSettingPanelDlg::MakeStepButtons() {
     for (int i = 0; i < 8; ++i)
       stepPictures_.push_back(static_cast<HBITMAP>(LoadImageA(ScanUiEnvironment().resources, MAKEINTRESOURCEA(545 + i),
                                                               IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
-    for (const StepPlace& place : SettingPanelLayout::StandardStepButtons(
-             UiRect{area.left, area.top, area.right, area.bottom}, digits)) {
+    for (const StepPlace& place : SettingPanelLayout::StandardStepButtons(FromRect(area), digits)) {
       const UiRect& r = place.rect;
       const HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_BITMAP, r.left, r.top, r.Width(),
                                           r.Height(), Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
@@ -160,9 +155,8 @@ void CSettingPanelDlg::MakeDisplays() {
   const RECT info = Standard() ? ControlRect(1068) : ToRect(SettingPanelLayout::InfoPlace(special));
   const RECT gamma = Standard() ? ControlRect(1070) : ToRect(SettingPanelLayout::GammaPlace(special));
   const RECT control = ControlRect(1069);
-  const RECT digits = Standard() ? ToRect(SettingPanelLayout::DigitPlace(
-                                       UiRect{control.left, control.top, control.right, control.bottom}))
-                                 : ToRect(SkinPlace(3000));
+  const RECT digits = Standard() ? ToRect(SettingPanelLayout::DigitPlace(FromRect(control)))
+                                 : SkinRect(3000);
   info_ = new CInfoWnd(STR_LoadString(2015), CInfoWnd::kCentred, RGB(255, 255, 255), RGB(0, 0, 0), false);
   info_->CreateDisplay(Handle(), info, kInfoId);
   CGammaWnd::Values values;
@@ -489,8 +483,8 @@ bool CSettingPanelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) 
 void CSettingPanelDlg::OnDestroy() {
   StopRepeat();
   if (services_.profile) {
-    services_.profile->WriteInt(kSection, "ImgChannel", model_.ToneSet());
-    services_.profile->WriteInt(kSection, "GammaState", model_.ValueIndex());
+    services_.profile->WriteInt(ini::kAdvanceSetting, ini::kImgChannel, model_.ToneSet());
+    services_.profile->WriteInt(ini::kAdvanceSetting, ini::kGammaState, model_.ValueIndex());
   }
   for (const HBITMAP picture : stepPictures_) DeleteObject(picture);
   stepPictures_.clear();

@@ -1,5 +1,5 @@
 // What the scan dialog takes from its library: the driver layer, the scan
-// session's state, the profiles, the library's folder and switches, and the
+// session's state, the profiles, the preview cache file and switches, and the
 // two ways it reaches beyond itself (the data source and the user).
 #pragma once
 
@@ -20,7 +20,6 @@ struct ScanDialogServices {
   ScanSessionState* session = nullptr;
   const IniProfile* profile = nullptr;     // scanui.ini
   const IniProfile* oemProfile = nullptr;  // zqoem.ini beside the library
-  std::string libraryDirectory;            // ends in a backslash
   std::string previewCachePath;            // the preview cache file
   int16_t oemGamma = 0;
   std::function<bool()> standAlone;

@@ -10,8 +10,8 @@ target_include_directories(zqui32 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/app
 zq_add_scanui_resources(zqui32)
 
 # The built library's export table: the 16 names of its .def file.
-add_test(NAME scanui_exports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/check-exports.sh
-  ${CMAKE_OBJDUMP} $<TARGET_FILE:zqui32> ${CMAKE_CURRENT_SOURCE_DIR}/tests/exports.txt)
+add_test(NAME scanui_exports COMMAND bash ${CMAKE_SOURCE_DIR}/twain/tests/check-exports.sh
+  ${CMAKE_OBJDUMP} $<TARGET_FILE:zqui32> ${CMAKE_CURRENT_SOURCE_DIR}/app/zqui32.def)
 set_tests_properties(scanui_exports PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
 
 # Process test: a program that loads zqui32.dll scans through its exports

@@ -60,12 +60,12 @@ bool CScanUiApp::InitInstance() {
   profileKeys_ = std::make_unique<IniAreaProfile>(*profile_);
   oemKeys_ = std::make_unique<IniAreaProfile>(*oemProfile_);
   paletteDisplay_ = DisplayHasPalette();
-  getScanPortMessage_ = RegisterWindowMessageA("get scan port");
-  releaseScanPortMessage_ = RegisterWindowMessageA("release scan port");
+  RegisterWindowMessageA("get scan port");
+  RegisterWindowMessageA("release scan port");
   standardLayout_ = OEM_UseStandardUI() != 0;
   productTitle_ = OemText(kOemProductTitle);
   specialEdition_ = lstrcmpiA(OemText(kOemProductFamily).c_str(), kSpecialFamily) == 0;
-  oemGamma_ = ReadOemGamma(oemProfile_->Path());
+  oemGamma_ = ReadOemGamma(*oemProfile_);
 
   UiEnvironment& environment = ScanUiEnvironment();
   environment.resources = Instance();
@@ -84,7 +84,7 @@ bool CScanUiApp::InitInstance() {
   services.systemFolder = SystemDirectory();
   services.oemGamma = oemGamma_;
   session_ = std::make_unique<ScanUiSession>(services);
-  dialog_ = CreateScanDialogObject(*this, standardLayout_);
+  dialog_ = CreateScanDialogObject(*this);
   session_->SetDialog(dialog_.get());
   // The printer is moved on first use: the spooler may wait, which must not
   // happen under the loader lock.
@@ -105,20 +105,19 @@ int CScanUiApp::ExitInstance() {
   return Application::ExitInstance();
 }
 
-int16_t CScanUiApp::ReadOemGamma(const std::string& oemIni) {
-  char text[4] = {};
-  GetPrivateProfileStringA(zqoem_ini::kOemSetting, zqoem_ini::kOEMGamma, "0", text, sizeof text, oemIni.c_str());
-  return static_cast<int16_t>(std::atoi(text));
+// The value is read as at most three characters.
+int16_t CScanUiApp::ReadOemGamma(const IniProfile& oem) {
+  const std::string text = oem.GetString(zqoem_ini::kOemSetting, zqoem_ini::kOEMGamma, "0").substr(0, 3);
+  return static_cast<int16_t>(std::atoi(text.c_str()));
 }
 
 bool CScanUiApp::BindSkinLibrary() {
   if (standardLayout_) return true;
-  skin256Path_ = libraryDirectory_ + STR_LoadString(kTextSkin256);
-  skinHighColourPath_ = libraryDirectory_ + STR_LoadString(kTextSkinHighColour);
   if (skin_.Module()) return true;
+  const std::string skin256Path = libraryDirectory_ + STR_LoadString(kTextSkin256);
+  const std::string skinHighColourPath = libraryDirectory_ + STR_LoadString(kTextSkinHighColour);
   const bool windowsNt = (GetVersion() & 0x80000000u) == 0;
-  const SkinBinding binding = ::BindSkinLibrary(skin_, windowsNt, paletteDisplay_, skin256Path_, skinHighColourPath_);
-  skinLibraryPath_ = binding.path;
+  const SkinBinding binding = ::BindSkinLibrary(skin_, windowsNt, paletteDisplay_, skin256Path, skinHighColourPath);
   if (binding.bound) {
     ScanUiEnvironment().skin = skin_.Functions();
     return true;
@@ -126,7 +125,7 @@ bool CScanUiApp::BindSkinLibrary() {
   standardLayout_ = true;
   ScanUiEnvironment().standardUi = true;
   char text[1024];
-  std::snprintf(text, sizeof text, STR_LoadString(kTextSkinMissing), skinLibraryPath_.c_str());
+  std::snprintf(text, sizeof text, STR_LoadString(kTextSkinMissing), binding.path.c_str());
   MessageBoxA(nullptr, text, productTitle_.c_str(), MB_OK);
   return false;
 }

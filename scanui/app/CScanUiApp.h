@@ -38,29 +38,25 @@ class CScanUiApp : public Application {
   ScanUiSession& Session() { return *session_; }
   ScanDialogLink* Dialog() { return dialog_.get(); }
   const IniProfile& Profile() const { return *profile_; }
+  const IniProfile& OemProfile() const { return *oemProfile_; }
   AreaProfile& ProfileKeys() { return *profileKeys_; }
-  const std::string& ProductTitle() const { return productTitle_; }
   const std::string& LibraryDirectory() const { return libraryDirectory_; }
   // The preview cache file: the library's folder and text 2002.
   std::string PreviewCachePath() const;
   bool StandAlone() const { return standAlone_; }
   void SetStandAlone(bool on) { standAlone_ = on; }
   bool StandardLayout() const { return standardLayout_; }
-  bool SpecialEdition() const { return specialEdition_; }
   int16_t OemGamma() const { return oemGamma_; }
-  bool PaletteDisplay() const { return paletteDisplay_; }
 
  private:
-  static int16_t ReadOemGamma(const std::string& oemIni);
+  static int16_t ReadOemGamma(const IniProfile& oem);
 
   bool standAlone_ = false;
   bool standardLayout_ = true;
   bool specialEdition_ = false;
   int16_t oemGamma_ = 0;
-  UINT getScanPortMessage_ = 0, releaseScanPortMessage_ = 0;
   std::string productTitle_;
   std::string libraryDirectory_;
-  std::string skinLibraryPath_, skin256Path_, skinHighColourPath_;
   bool paletteDisplay_ = true;
   HANDLE mutex_ = nullptr;
 
@@ -75,6 +71,3 @@ class CScanUiApp : public Application {
   std::unique_ptr<ScanUiSession> session_;
   std::unique_ptr<ScanDialogLink> dialog_;
 };
-
-// The library's application object; null outside its load.
-CScanUiApp* TheScanUiApp();

@@ -25,26 +25,18 @@ std::vector<std::string> DriverNames(bool filters) {
   return names;
 }
 
-// The library's zqoem.ini, made before the dialog object that reads it.
-struct OemProfile {
-  explicit OemProfile(const std::string& path) : oem(path) {}
-  IniProfile oem;
-};
-
-class LibraryScanDialog : private OemProfile, public ScanDialogObject {
+class LibraryScanDialog : public ScanDialogObject {
  public:
   explicit LibraryScanDialog(CScanUiApp& app)
-      : OemProfile(app.LibraryDirectory() + "zqoem.ini"),
-        ScanDialogObject(Services(app, oem), [&app] { return app.StandardLayout(); }) {}
+      : ScanDialogObject(Services(app), [&app] { return app.StandardLayout(); }) {}
 
  private:
-  static ScanDialogServices Services(CScanUiApp& app, const IniProfile& oemProfile) {
+  static ScanDialogServices Services(CScanUiApp& app) {
     ScanDialogServices services;
     services.driver = &app.Driver();
     services.session = &app.Session().State();
     services.profile = &app.Profile();
-    services.oemProfile = &oemProfile;
-    services.libraryDirectory = app.LibraryDirectory();
+    services.oemProfile = &app.OemProfile();
     services.previewCachePath = app.PreviewCachePath();
     services.oemGamma = app.OemGamma();
     services.standAlone = [&app] { return app.StandAlone(); };
@@ -58,6 +50,6 @@ class LibraryScanDialog : private OemProfile, public ScanDialogObject {
 
 }  // namespace
 
-std::unique_ptr<ScanDialogLink> CreateScanDialogObject(CScanUiApp& app, bool) {
+std::unique_ptr<ScanDialogLink> CreateScanDialogObject(CScanUiApp& app) {
   return std::make_unique<LibraryScanDialog>(app);
 }

@@ -17,8 +17,6 @@ ScanUiSession& Session() { return app->Session(); }
 
 }  // namespace
 
-CScanUiApp* TheScanUiApp() { return app; }
-
 extern "C" {
 
 int __cdecl UI_GetConnectStatus(void) {

@@ -14,15 +14,15 @@ bool ControlCenterAction::Tick(bool dialogVisible, CenterActionRunner& runner) {
   if (!dialogVisible) return false;
   const int action = action_;
   switch (action) {
-    case 0:
+    case scanui_ini::kUIActPreview:
       runner.Preview();
       break;
-    case 1:
+    case scanui_ini::kUIActPreviewThenScan:
       Automatically(runner, &CenterActionRunner::Preview);
       runner.Wait(kPauseBeforeScanMs);
       Automatically(runner, &CenterActionRunner::Scan);
       break;
-    case 2:
+    case scanui_ini::kUIActScan:
       Automatically(runner, &CenterActionRunner::Scan);
       break;
     default:

@@ -3,6 +3,8 @@
 // back as -1 so that it runs once.
 #pragma once
 
+#include "ScanUiIni.h"
+
 class CenterActionRunner {
  public:
   virtual ~CenterActionRunner() = default;
@@ -20,7 +22,7 @@ class ControlCenterAction {
   static constexpr unsigned kTimerId = 7;
   static constexpr int kTimerMs = 2000;
   static constexpr int kPauseBeforeScanMs = 3000;
-  static constexpr int kNone = -1;
+  static constexpr int kNone = scanui_ini::kUIActNone;
 
   explicit ControlCenterAction(int action = kNone) : action_(action) {}
   int Action() const { return action_; }

@@ -1,5 +1,7 @@
 #include "ScanCommandFlow.h"
 
+#include "ScanDialogTexts.h"
+
 namespace {
 
 // Holds the scanner port lock for a scope once it was had.
@@ -42,7 +44,7 @@ void ScanCommandFlow::ScanStandAlone() {
   if (!ready) ready = ports_.Connect() && ports_.HasPreviewWindow();
   if (!ready) {
     ports_.UpdateConnectionButtons();
-    ports_.ShowMessage(kNoScannerText);
+    ports_.ShowMessage(kTextNoScanner);
     return;
   }
   flags_.stop = false;
@@ -112,7 +114,7 @@ void ScanCommandFlow::ConnectButton() {
   {
     PortLock lock(ports_);
     if (!lock.Held())
-      ports_.ShowMessage(kPortBusyText);
+      ports_.ShowMessage(kTextPortBusy);
     else if (!ports_.Connect())
       ports_.ShowDeviceError();
   }

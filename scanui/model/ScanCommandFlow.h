@@ -50,9 +50,6 @@ struct ScanCommandFlags {
 
 class ScanCommandFlow {
  public:
-  static constexpr int kNoScannerText = 2202;
-  static constexpr int kPortBusyText = 2201;
-
   ScanCommandFlow(ScanCommandPorts& ports, ScanCommandFlags& flags) : ports_(ports), flags_(flags) {}
 
   void Scan();
@@ -62,7 +59,6 @@ class ScanCommandFlow {
   void ConnectButton();
 
   bool StopRequested() const { return flags_.stop; }
-  void ClearStop() { flags_.stop = false; }
   bool PreviewRunning() const { return flags_.previewRunning; }
   bool Automatic() const { return flags_.automatic; }
   void SetAutomatic(bool on) { flags_.automatic = on; }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ScanRecords.h"
+
 std::string GroupedThousands(long long value) {
   const bool negative = value < 0;
   std::string digits = std::to_string(negative ? -(value + 1) + 1ULL : static_cast<unsigned long long>(value));
@@ -22,3 +24,14 @@ std::string SizeInfoText(double imageBytes, int widthHundredths, int heightHundr
 std::string ResolutionCaption(int dpi) { return std::to_string(dpi) + " dpi"; }
 
 int ScanModeTextId(int mode) { return 2152 + (mode >= 0 && mode <= 3 ? mode : 0); }
+
+int DriverErrorTextId(int code) {
+  switch (code) {
+    case kErrPortBusy: return kTextPortBusy;
+    case kErrNoScanner: return kTextNoScanner;
+    case kErrNoMemory: return kTextOutOfMemory;
+    case 4: case 5: case kErrMotorNotReady: case kErrHomeNotReached: return kTextHardware;
+    case kErrCarriageLocked: return kTextCarriageLocked;
+    default: return 0;
+  }
+}

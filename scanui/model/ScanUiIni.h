@@ -64,7 +64,6 @@ inline constexpr char kImgChannel[] = "ImgChannel";  // default 1
 inline constexpr char kGammaState[] = "GammaState";  // default 2
 inline constexpr int kImgChannelDefault = 1;
 inline constexpr int kGammaStateDefault = 2;
-inline constexpr int kAdvanceIsGermanyDefault = 1;
 
 // Section user_define: the saved settings (format: SavedSettingList).
 inline constexpr char kUserDefine[] = "user_define";
@@ -77,7 +76,6 @@ inline constexpr char kScanPosts[] = "ScanPosts";    // + n
 // Section ScanPort.
 inline constexpr char kScanPort[] = "ScanPort";
 inline constexpr char kScanPortControlCenter[] = "ControlCenter";  // the control center's title
-inline constexpr char kScanPortUITitle[] = "UITitle";
 
 // A key with its number appended.
 inline std::string Numbered(const char* key, int n) { return key + std::to_string(n); }

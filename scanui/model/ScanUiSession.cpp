@@ -4,28 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ScanDialogTexts.h"
 #include "ScanUiIni.h"
 
 namespace {
 
 constexpr uint32_t kPortWaitMs = 15000;
-
-// Texts of the outside string library.
-constexpr int kTextPortBusy = 2201, kTextNoScanner = 2202, kTextOutOfMemory = 2203, kTextHardware = 2204,
-              kTextNoOutputFile = 2205, kTextScanFailure = 2206, kTextCarriageLocked = 2207;
-
-int DriverErrorTextId(int code) {
-  switch (code) {
-    case kErrPortBusy: return kTextPortBusy;
-    case kErrNoScanner: return kTextNoScanner;
-    case 3: return kTextOutOfMemory;
-    case 4: case 5: case 6: case 7: return kTextHardware;
-    case 8: return kTextCarriageLocked;
-    default: return 0;
-  }
-}
-
-constexpr int kCarriageLocked = 8;
 
 // The scanner port lock for the length of one call.
 class PortHold {
@@ -79,7 +63,7 @@ int ScanUiSession::ConnectWithRetries() {
     if (s_.driver->SS_ConnectScannerAuto()) return 1;
     const int code = s_.driver->SH_GetErrCode();
     if (const int id = DriverErrorTextId(code)) s_.platform->ShowErrorBox(s_.platform->LoadText(id));
-    if (code != kCarriageLocked) return 0;
+    if (code != kErrCarriageLocked) return 0;
   }
   return 0;
 }

@@ -33,7 +33,6 @@ class ScanUiSession {
   explicit ScanUiSession(const ScanUiServices& services) : s_(services) {}
 
   ScanSessionState& State() { return state_; }
-  const ScanUiServices& Services() const { return s_; }
   void SetDialog(ScanDialogLink* dialog) { s_.dialog = dialog; }
 
   int GetConnectStatus();

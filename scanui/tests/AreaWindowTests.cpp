@@ -89,16 +89,9 @@ class RecordingHost : public PreviewHost {
 // A scanui.ini of its own in the temporary folder, removed afterwards.
 class TempProfile {
  public:
-  TempProfile() : profile(Path()) { std::remove(profile.Path().c_str()); }
+  TempProfile() : profile(TempPath("zq_area_tests.ini")) { std::remove(profile.Path().c_str()); }
   ~TempProfile() { std::remove(profile.Path().c_str()); }
   IniProfile profile;
-
- private:
-  static std::string Path() {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "zq_area_tests.ini";
-  }
 };
 
 class PreviewWindowTest : public testing::Test {

@@ -6,14 +6,9 @@
 
 #include "PreviewCacheFile.h"
 #include "PreviewPictures.h"
+#include "UiTestKit.h"
 
 namespace {
-
-std::string TempPath(const char* name) {
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + name;
-}
 
 PreviewImage Picture(int width, int height) {
   PreviewImage image;

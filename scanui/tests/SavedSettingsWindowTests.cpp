@@ -84,9 +84,7 @@ TEST(SettingManagerWindow, PagesDeleteAndLoad) {
 }
 
 TEST(SavedSettingsProfile, RoundTripThroughScanuiIni) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  const std::string path = std::string(folder) + "saved_settings_test.ini";
+  const std::string path = TempPath("saved_settings_test.ini");
   DeleteFileA(path.c_str());
   SavedSettingList list;
   for (int k = 0; k < 4; ++k) {

@@ -9,7 +9,6 @@
 #include "CScanDlg.h"
 #include "CScanProgressWnd.h"
 #include "DataSourceNotice.h"
-#include "MessagePump.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
 #include "ScanPresets.h"
@@ -64,12 +63,6 @@ class HiddenOwner {
   HWND hwnd_;
 };
 
-std::string TempPath(const char* name) {
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + name;
-}
-
 class ScanDialogTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -111,14 +104,6 @@ class ScanDialogTest : public testing::Test {
     Settle(10);
   }
   const ScanRequest& Active() const { return *dialog->PreviewWindow()->GetActiveRequest(); }
-  // Dispatches messages for a while (timers included).
-  static void Run(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-      PumpPending();
-      Sleep(10);
-    }
-  }
 
   EnvironmentScope environment{true};
   IniProfile ini{TempPath("zq_dialog_tests.ini")};
@@ -181,7 +166,7 @@ TEST_F(ScanDialogTest, ControlCenterActions) {
     int action;
     size_t notices;
     int lockTakes;
-    DWORD runMs;
+    int runMs;
   } cases[] = {{-1, 0, 0, 2400}, {0, 0, 1, 2400}, {1, 1, 2, 5800}, {2, 1, 1, 2400}, {5, 0, 0, 2400}};
   for (const auto& c : cases) {
     ini.WriteInt("control_center", "UIAct", c.action);
@@ -189,7 +174,7 @@ TEST_F(ScanDialogTest, ControlCenterActions) {
     notices.clear();
     Open();
     const int takes = driver.lockTakes;
-    Run(c.runMs);
+    Settle(c.runMs);
     EXPECT_EQ(notices.size(), c.notices) << c.action;
     EXPECT_EQ(driver.lockTakes - takes, c.lockTakes) << c.action;
     EXPECT_EQ(ini.GetInt("control_center", "UIAct", 99), -1) << c.action;
@@ -201,11 +186,11 @@ TEST_F(ScanDialogTest, ControlCenterActionWaitsForAVisibleDialog) {
   ini.WriteInt("control_center", "UIAct", 2);
   Open();
   ShowWindow(dialog->Handle(), SW_HIDE);
-  Run(2600);
+  Settle(2600);
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(ini.GetInt("control_center", "UIAct", 99), 2);
   ShowWindow(dialog->Handle(), SW_SHOW);
-  Run(2400);
+  Settle(2400);
   EXPECT_EQ(notices, (std::vector<std::string>{"TU_PrepareXfer"}));
   EXPECT_EQ(ini.GetInt("control_center", "UIAct", 99), -1);
 }

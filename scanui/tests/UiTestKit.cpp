@@ -62,6 +62,12 @@ void Settle(int milliseconds) {
   } while (GetTickCount() - start < static_cast<DWORD>(milliseconds));
 }
 
+std::string TempPath(const char* name) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  return std::string(folder) + name;
+}
+
 TestParent::TestParent() {
   RegisterWindowClass("ZqScanUiTestParent", 0, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
   Create("ZqScanUiTestParent", "test", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 640, 480}, nullptr, 0);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CUiDib.h"
@@ -21,6 +22,8 @@ int CountNonBlack(HWND hwnd, const RECT& rect);
 int CountColour(HWND hwnd, const RECT& rect, COLORREF colour);
 // Dispatches what is queued, for a while.
 void Settle(int milliseconds = 30);
+// The file of that name in the temporary folder.
+std::string TempPath(const char* name);
 
 class TestParent : public Window {
  public:

@@ -4,7 +4,6 @@
 #include "ScanUiIni.h"
 #include "ScanUiSession.h"
 #include "SessionFakes.h"
-#include "WindowlessScanDialog.h"
 
 namespace {
 

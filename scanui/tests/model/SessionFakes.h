@@ -1,7 +1,7 @@
 // Fakes of what the scan user-interface functions and the preview imaging
 // run on: a driver that records its calls and counts the port lock, a
-// simulated clock with a recording message queue, a profile in memory and a
-// dialog object whose areas live on the heap.
+// simulated clock with a recording message queue, a profile in memory, a
+// dialog object whose areas live on the heap and one without a window.
 #pragma once
 
 #include <algorithm>
@@ -238,4 +238,34 @@ class FakeDialog : public ScanDialogLink {
   void FinishScan() override { steps.push_back("FinishScan"); }
   void ReturnToIdle() override { steps.push_back("ReturnToIdle"); }
   ScanRequest progressArea{};
+};
+
+// A dialog object that has no window to make: it keeps the scan quality and
+// the stop flag that the session reads, has no scan areas, and refuses to
+// create a window.
+class WindowlessScanDialog : public ScanDialogLink {
+ public:
+  bool WindowExists() override { return false; }
+  WindowHandle CreateUI(WindowHandle, int) override { return nullptr; }
+  int DestroyUI() override { return 0; }
+  void RunModal() override {}
+  int AreaCount() override { return 0; }
+  ScanRequest* AreaRequest(int) override { return nullptr; }
+  int ScanQuality() override { return quality_; }
+  void SetScanQuality(int quality) override { quality_ = quality; }
+  bool StopRequested() override { return stop_; }
+  void ClearStop() override { stop_ = false; }
+  void BeginProgress(const ScanRequest&) override {}
+  void TakeFocus() override {}
+  void ShowProgress(unsigned, const uint8_t*, int, int) override {}
+  void EndProgress() override {}
+  void FinishScan() override {}
+  void ReturnToIdle() override {}
+
+  // What a Stop command would do.
+  void RequestStop() { stop_ = true; }
+
+ private:
+  int quality_ = 0;
+  bool stop_ = false;
 };

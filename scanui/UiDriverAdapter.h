@@ -27,36 +27,25 @@ struct DriverQueries {
   std::function<std::vector<std::string>(bool filters)> nameList;
 };
 
-class UiPanelDriver : public PanelDriver {
+class UiDriverAdapter : public PanelDriver, public AreaScanner {
  public:
-  UiPanelDriver(UiDriver* driver, int16_t oemGamma, DriverQueries queries)
+  UiDriverAdapter(UiDriver* driver, int16_t oemGamma, DriverQueries queries)
       : driver_(driver), oemGamma_(oemGamma), queries_(std::move(queries)), tokens_(driver) {}
   bool TakePortLock(int milliseconds) override;
   void ReleasePortLock() override;
+  bool DefaultRequest(ScanRequest& request) override;
+
+  // PanelDriver
   bool CanCorrectColours() override;
   bool Calibrate() override;
-  bool DefaultRequest(ScanRequest& request) override;
   bool ToneTable(uint8_t* table, int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) override;
   bool Histogram(double* counts, int16_t toneSet) override;
   std::vector<std::string> FilterNames() override;
   std::vector<std::string> PatternNames() override;
 
- private:
-  UiDriver* driver_;
-  int16_t oemGamma_;
-  DriverQueries queries_;
-  PortTokens tokens_;
-};
-
-class UiAreaScanner : public AreaScanner {
- public:
-  UiAreaScanner(UiDriver* driver, int16_t oemGamma, DriverQueries queries)
-      : driver_(driver), oemGamma_(oemGamma), queries_(std::move(queries)), tokens_(driver) {}
-  bool TakePortLock(int milliseconds) override;
-  void ReleasePortLock() override;
+  // AreaScanner
   std::string ModelName() override;
   bool ResolutionRange(int& minimum, int& maximum) override;
-  bool DefaultRequest(ScanRequest& request) override;
   int FilterCount() override;
   int PatternCount() override;
 

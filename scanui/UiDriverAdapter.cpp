@@ -1,4 +1,4 @@
-#include "UiDriverAdapters.h"
+#include "UiDriverAdapter.h"
 
 #include "zqoem32.h"
 
@@ -23,39 +23,36 @@ void PortTokens::Release() {
   tokens_.pop_back();
 }
 
-bool UiPanelDriver::TakePortLock(int milliseconds) { return tokens_.Take(milliseconds); }
-void UiPanelDriver::ReleasePortLock() { tokens_.Release(); }
+bool UiDriverAdapter::TakePortLock(int milliseconds) { return tokens_.Take(milliseconds); }
+void UiDriverAdapter::ReleasePortLock() { tokens_.Release(); }
 
-bool UiPanelDriver::CanCorrectColours() {
-  return queries_.canScanner && queries_.canScanner(kCanCorrectColours) != 0;
-}
-
-bool UiPanelDriver::Calibrate() { return driver_ && driver_->SS_Calibrate(0) != 0; }
-
-bool UiPanelDriver::DefaultRequest(ScanRequest& request) {
+bool UiDriverAdapter::DefaultRequest(ScanRequest& request) {
   return driver_ && driver_->GetDefaultRequest(&request, oemGamma_) != 0;
 }
 
-bool UiPanelDriver::ToneTable(uint8_t* table, int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) {
+bool UiDriverAdapter::CanCorrectColours() {
+  return queries_.canScanner && queries_.canScanner(kCanCorrectColours) != 0;
+}
+
+bool UiDriverAdapter::Calibrate() { return driver_ && driver_->SS_Calibrate(0) != 0; }
+
+bool UiDriverAdapter::ToneTable(uint8_t* table, int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) {
   return driver_ && driver_->SS_GetToneTable(table, a, b, c, d, e) != 0;
 }
 
-bool UiPanelDriver::Histogram(double* counts, int16_t toneSet) {
+bool UiDriverAdapter::Histogram(double* counts, int16_t toneSet) {
   return driver_ && driver_->SS_GetHistoCount(counts, toneSet) != 0;
 }
 
-std::vector<std::string> UiPanelDriver::FilterNames() {
+std::vector<std::string> UiDriverAdapter::FilterNames() {
   return queries_.nameList ? queries_.nameList(true) : std::vector<std::string>{};
 }
 
-std::vector<std::string> UiPanelDriver::PatternNames() {
+std::vector<std::string> UiDriverAdapter::PatternNames() {
   return queries_.nameList ? queries_.nameList(false) : std::vector<std::string>{};
 }
 
-bool UiAreaScanner::TakePortLock(int milliseconds) { return tokens_.Take(milliseconds); }
-void UiAreaScanner::ReleasePortLock() { tokens_.Release(); }
-
-std::string UiAreaScanner::ModelName() {
+std::string UiDriverAdapter::ModelName() {
   if (!driver_) return "";
   const std::string key = driver_->SH_GetInitKey();
   if (key.empty()) return "";
@@ -63,7 +60,7 @@ std::string UiAreaScanner::ModelName() {
   return name ? name : key;
 }
 
-bool UiAreaScanner::ResolutionRange(int& minimum, int& maximum) {
+bool UiDriverAdapter::ResolutionRange(int& minimum, int& maximum) {
   ScannerCaps caps{};
   if (!driver_ || !driver_->SH_GetScannerCaps(&caps)) return false;
   minimum = caps.ScanDPImin;
@@ -71,16 +68,12 @@ bool UiAreaScanner::ResolutionRange(int& minimum, int& maximum) {
   return true;
 }
 
-bool UiAreaScanner::DefaultRequest(ScanRequest& request) {
-  return driver_ && driver_->GetDefaultRequest(&request, oemGamma_) != 0;
-}
-
-int UiAreaScanner::FilterCount() {
+int UiDriverAdapter::FilterCount() {
   const size_t count = queries_.nameList ? queries_.nameList(true).size() : 0;
   return count ? static_cast<int>(count) : kFilterCount;
 }
 
-int UiAreaScanner::PatternCount() {
+int UiDriverAdapter::PatternCount() {
   const size_t count = queries_.nameList ? queries_.nameList(false).size() : 0;
   return count ? static_cast<int>(count) : kPatternCount;
 }
