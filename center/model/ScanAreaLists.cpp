@@ -56,19 +56,18 @@ void DecodePost(ScanRequest& r, const std::string& text) {
   r.Invert = list.Next();
   r.HistoEqualize = list.Next();
   r.ToneAdjust = list.Next();
-  int16_t tones[20];
-  for (int16_t& v : tones) v = list.Next16();
-  static_assert(sizeof tones == offsetof(ScanRequest, Filter) - offsetof(ScanRequest, ToneA), "five tone sets");
-  std::memcpy(reinterpret_cast<char*>(&r) + offsetof(ScanRequest, ToneA), tones, sizeof tones);
+  ToneSets tones;
+  for (auto& set : tones) {
+    for (int16_t& v : set) v = list.Next16();
+  }
+  WriteTones(r, tones);
   r.Filter = list.Next16();
   r.HTPattern = list.Next16();
   r.UserPatternSize = list.Next16();
   list.Next();
   r.UserPattern = 0;  // an address written by another process means nothing here
   r.FillEdges = list.Next();
-  const double passThrough = list.Next() / 100.0;
-  static_assert(offsetof(ScanRequest, Reserved3) == offsetof(ScanRequest, Reserved2) + 4, "8 bytes at +129");
-  std::memcpy(&r.Reserved2, &passThrough, sizeof passThrough);
+  SetPassThrough(r, list.Next() / 100.0);
   r.DibOrder = list.Next();
 }
 

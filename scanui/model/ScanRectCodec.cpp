@@ -43,16 +43,10 @@ constexpr float kMaxRightInches = 8.5f, kMaxBottomInches = 11.7f;
 constexpr double kMaxPassThrough = 10.0;
 constexpr int kGammaSet = 3;  // tone d
 
-// The five tone sets (+75 to +114) as one aligned copy: the record is packed.
-using ToneSets = int16_t[5][4];
 static_assert(offsetof(ScanRequest, ToneE) + 8 == offsetof(ScanRequest, Filter), "tone sets are contiguous");
 
 void ReadTones(const ScanRequest& request, ToneSets& tones) {
   std::memcpy(tones, reinterpret_cast<const char*>(&request) + offsetof(ScanRequest, ToneA), sizeof(ToneSets));
-}
-
-void WriteTones(ScanRequest& request, const ToneSets& tones) {
-  std::memcpy(reinterpret_cast<char*>(&request) + offsetof(ScanRequest, ToneA), tones, sizeof(ToneSets));
 }
 
 double PassThroughValue(const ScanRequest& request) {
@@ -61,12 +55,16 @@ double PassThroughValue(const ScanRequest& request) {
   return value;
 }
 
+}  // namespace
+
+void WriteTones(ScanRequest& request, const ToneSets& tones) {
+  std::memcpy(reinterpret_cast<char*>(&request) + offsetof(ScanRequest, ToneA), tones, sizeof(ToneSets));
+}
+
 void SetPassThrough(ScanRequest& request, double value) {
   static_assert(offsetof(ScanRequest, Reserved3) == offsetof(ScanRequest, Reserved2) + 4, "8 bytes at +129");
   std::memcpy(&request.Reserved2, &value, sizeof value);
 }
-
-}  // namespace
 
 int16_t Low16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned>(value) & 0xFFFFu)); }
 

@@ -29,6 +29,12 @@ class ScanRectCodec {
                             const ScanAreaLimits& limits);
 };
 
+// The five tone sets (+75 to +114) as one aligned copy: the record is packed.
+using ToneSets = int16_t[5][4];
+void WriteTones(ScanRequest& request, const ToneSets& tones);
+// The pass-through value: a double in the 8 bytes from Reserved2 (+129).
+void SetPassThrough(ScanRequest& request, double value);
+
 // The 16-bit value that a list's range tests look at.
 int16_t Low16(int value);
 // A window edge in hundredths of an inch, rounded to the nearest.
