@@ -12,7 +12,6 @@
 # on the scanner and pictures the screen into build/control-center/shots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-user_display=${DISPLAY:-}
 source "$root/scripts/runnable-build.sh"
 bin=$root/build/$kind/bin out=$root/build/control-center run=$zq_wine_run
 source "$root/tools/standins/center-keys.sh"
@@ -32,14 +31,9 @@ page=$out/page.bmp
 export WINEPATH ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$out/standins.log") ZQ_CENTER_TRACE=$(winpath "$out/center.trace")
 
-if [ -n "$user_display" ]; then
-  # The prefix's desktop process runs on the user's display too.
-  wineserver -k 2>/dev/null || true
-  export DISPLAY=$user_display
-  wineserver -p 2>/dev/null || true
-fi
+if use_user_display; then on_display=1; else on_display=; fi
 "$run" "$bin/VirtualScanner.exe" --page "$(winpath "$page")" >scanner.log 2>&1 &
-if [ -n "$user_display" ]; then
+if [ -n "$on_display" ]; then
   echo "The control center opens on $DISPLAY with the virtual scanner plugged in. Click a key button, or press"
   echo "a key on the scanner: $run $bin/VirtualScanner.exe --control 'press-key 1'"
   echo "(then 'release-key 1'). Images the photo stand-in acquires land in $out."

@@ -13,7 +13,6 @@ if [[ $look != standard && $look != skinned ]]; then
   echo "usage: scan-dialog.sh [standard|skinned]" >&2
   exit 2
 fi
-user_display=${DISPLAY:-}
 source "$root/scripts/runnable-build.sh"
 trap wine_env_stop EXIT
 
@@ -22,11 +21,7 @@ mkdir -p "$out"
 page=$out/page.bmp
 "$root/scripts/sample-page.sh" "$page"
 cd "$out"
-if [ -n "$user_display" ]; then
-  # The prefix's desktop process runs on the user's display too.
-  wineserver -k 2>/dev/null || true
-  export DISPLAY=$user_display
-  wineserver -p 2>/dev/null || true
+if use_user_display; then
   echo "The scan dialog opens on $DISPLAY with the virtual scanner plugged in; scans go to $out."
   "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$(zq_winepath "$page")" --look "$look"
 else

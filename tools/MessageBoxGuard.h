@@ -1,6 +1,8 @@
 // Answers the message boxes of this process from a thread of its own, so a
 // program run by a test never waits on one: each box's text is printed to
-// the error output and the box is closed with its first button.
+// the error output and the box is closed with its first button. A box is a
+// shown dialog window with a message text or an OK button that is none of
+// the program's own dialogs.
 #pragma once
 
 #include <windows.h>

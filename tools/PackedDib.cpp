@@ -1,5 +1,7 @@
 #include "PackedDib.h"
 
+#include "DibPalette.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -34,14 +36,9 @@ bool PackedDib::Assign(const void* dib, size_t size) {
 void PackedDib::Make(int32_t width, int32_t height, int bitCount) {
   BmpInfoHeader header{sizeof(BmpInfoHeader), width, height, 1, uint16_t(bitCount), 0, 0, 0, 0, 0, 0};
   header.biSizeImage = uint32_t(LineBytesOf(width, bitCount) * height);
-  const size_t colours = ColoursOf(header);
-  bytes_.assign(sizeof header + colours * sizeof(BmpRgbQuad) + header.biSizeImage, 0xFF);
+  bytes_.assign(sizeof header + ::PaletteBytes(bitCount) + header.biSizeImage, 0xFF);
   std::memcpy(bytes_.data(), &header, sizeof header);
-  auto* palette = reinterpret_cast<BmpRgbQuad*>(bytes_.data() + sizeof header);
-  for (size_t i = 0; i < colours; ++i) {
-    const auto level = uint8_t(colours == 2 ? i * 255 : i);
-    palette[i] = BmpRgbQuad{level, level, level, 0};
-  }
+  FillPalette(bytes_.data() + sizeof header, bitCount);
 }
 
 const BmpInfoHeader& PackedDib::Header() const { return *reinterpret_cast<const BmpInfoHeader*>(bytes_.data()); }

@@ -14,8 +14,8 @@ class PackedDib {
   // Copies a packed bitmap of `size` bytes; false when its header does not
   // describe an uncompressed 1, 8 or 24-bit bitmap that fits in them.
   bool Assign(const void* dib, size_t size);
-  // A white bitmap of this size and depth, with the gray palette for 8 bits
-  // and black and white for 1 bit.
+  // A white bitmap of this size and depth (1, 8 or 24 bits), with the gray
+  // palette for 8 bits and black and white for 1 bit.
   void Make(int32_t width, int32_t height, int bitCount);
 
   const BmpInfoHeader& Header() const;

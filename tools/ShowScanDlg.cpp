@@ -11,16 +11,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "MessageBoxGuard.h"
+#include "ScanControlStates.h"
+#include "ThreadDialog.h"
 #include "VirtualScannerProcess.h"
 #include "WindowPicture.h"
 
 namespace {
 
-constexpr int kScan = 2030, kPreview = 2031, kStop = 2033, kClose = 2062, kNewArea = 2051,
-              kPreviewWindow = 4000, kProgressWindow = 1047;
-constexpr int kMenus[] = {2004, 2020, 2050, 2056, 2013};
+using namespace scan_ids;
+
+// The scan dialog's progress window, which takes the preview's place while
+// a scan runs.
+constexpr int kProgressWindow = 1047;
+constexpr unsigned kMenus[] = {kScanMode, kResolution, kPaper, kQuality, kSavedSettings};
 
 struct Script {
   DWORD dialogThread = 0;
@@ -29,41 +36,10 @@ struct Script {
   int failures = 0;
 };
 
-BOOL CALLBACK TakeDialog(HWND hwnd, LPARAM out) {
-  if (!IsWindowVisible(hwnd) || !GetDlgItem(hwnd, kClose)) return TRUE;
-  *reinterpret_cast<HWND*>(out) = hwnd;
-  return FALSE;
-}
-
-HWND FindDialog(DWORD thread) {
-  HWND found = nullptr;
-  EnumThreadWindows(thread, TakeDialog, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-// A message box of the dialog's thread (a dialog window with an OK button,
-// the system's or the interface's own): its text is printed and it is
-// answered, so that no script waits on one; each counts as a failure.
-BOOL CALLBACK AnswerMessageBox(HWND hwnd, LPARAM failures) {
-  char type[16] = {};
-  GetClassNameA(hwnd, type, sizeof type);
-  if (!IsWindowVisible(hwnd) || std::strcmp(type, "#32770") != 0 || !GetDlgItem(hwnd, IDOK)) return TRUE;
-  char text[512] = {};
-  GetDlgItemTextA(hwnd, 0xFFFF, text, sizeof text);
-  std::printf("message: %s\n", text);
-  PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
-  ++*reinterpret_cast<int*>(failures);
-  return TRUE;
-}
-
-DWORD g_dialogThread = 0;
-int g_messages = 0;
-
 template <class Condition>
 bool WaitFor(Condition done, DWORD milliseconds) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (g_dialogThread) EnumThreadWindows(g_dialogThread, AnswerMessageBox, reinterpret_cast<LPARAM>(&g_messages));
     if (GetTickCount() - start > milliseconds) return false;
     Sleep(20);
   }
@@ -105,7 +81,7 @@ void KeepLastPicture(Script& script, HWND dialog, const std::string& state, Runn
 DWORD WINAPI Drive(void* argument) {
   Script& script = *static_cast<Script*>(argument);
   HWND dialog = nullptr;
-  if (!WaitFor([&] { return (dialog = FindDialog(script.dialogThread)) != nullptr; }, 60000)) {
+  if (!WaitFor([&] { return (dialog = FindThreadDialog(script.dialogThread, kClose)) != nullptr; }, 60000)) {
     std::printf("the dialog did not open\n");
     ++script.failures;
     return 0;
@@ -113,7 +89,7 @@ DWORD WINAPI Drive(void* argument) {
   Sleep(500);
   const std::string state = script.look + (script.connected ? "-connected" : "-not-connected");
   Shoot(script, dialog, "dialog-" + state);
-  for (int menu : kMenus) {
+  for (unsigned menu : kMenus) {
     if (!IsWindowEnabled(GetDlgItem(dialog, menu))) continue;
     PostMessageA(dialog, WM_COMMAND, menu, 0);
     HWND popup = nullptr;
@@ -133,7 +109,7 @@ DWORD WINAPI Drive(void* argument) {
     const int filled = NonWhitePixels(preview, total);
     std::printf("preview: %d of %d probes not white\n", filled, total);
     // A second scan area, marked with the toolbar's new-area button.
-    SendMessageA(dialog, WM_COMMAND, kNewArea, 0);
+    SendMessageA(dialog, WM_COMMAND, kAddArea, 0);
     Shoot(script, dialog, "dialog-" + script.look + "-preview");
     PostMessageA(dialog, WM_COMMAND, kScan, 0);
     const auto scanning = [&] { return GetDlgItem(dialog, kProgressWindow) && IsWindowVisible(GetDlgItem(dialog, kStop)); };
@@ -143,7 +119,6 @@ DWORD WINAPI Drive(void* argument) {
     std::printf("scan: done\n");
   }
   PostMessageA(dialog, WM_COMMAND, kClose, 0);
-  script.failures += g_messages;
   return 0;
 }
 
@@ -208,8 +183,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   HANDLE driver = nullptr;
+  std::unique_ptr<MessageBoxGuard> guard;
   if (!script.folder.empty()) {
-    script.dialogThread = g_dialogThread = GetCurrentThreadId();
+    script.dialogThread = GetCurrentThreadId();
+    guard = std::make_unique<MessageBoxGuard>(std::vector<int>{kScan, kClose});
     driver = CreateThread(nullptr, 0, Drive, &script, 0, nullptr);
   }
   show();
@@ -217,6 +194,8 @@ int main(int argc, char** argv) {
     WaitForSingleObject(driver, INFINITE);
     CloseHandle(driver);
   }
+  // A message box answered for the script counts as a failure.
+  if (guard) script.failures += guard->Answered();
   FreeLibrary(library);
   return script.failures == 0 ? 0 : 1;
 }

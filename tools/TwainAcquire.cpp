@@ -15,6 +15,9 @@
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "MessageBoxGuard.h"
 #include "PackedDib.h"
+#include "ScanControlStates.h"
+#include "SourceResources.h"
+#include "ThreadDialog.h"
 #include "TwainClient.h"
 #include "VirtualScannerProcess.h"
 #include "Window.h"
@@ -28,10 +31,6 @@ namespace {
 
 constexpr DWORD kEventTimeoutMs = 120000;
 constexpr DWORD kDialogTimeoutMs = 30000;
-// Controls of the source's own windows: the scan dialog's Scan button and
-// the progress window's bar.
-constexpr int kScanButton = 2030;
-constexpr int kProgressBar = 1014;
 // The exit code when the source asked to be closed before any transfer.
 constexpr int kClosedBySource = 3;
 
@@ -110,32 +109,12 @@ bool Configure(TwainClient& client, const Options& o) {
          (!o.hasFrame || client.SetLayout(o.frame[0], o.frame[1], o.frame[2], o.frame[3]));
 }
 
-struct DialogSearch {
-  HWND parent;
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK TakeDialogWith(HWND hwnd, LPARAM data) {
-  auto* search = reinterpret_cast<DialogSearch*>(data);
-  if (hwnd == search->parent || !IsWindowVisible(hwnd) || !GetDlgItem(hwnd, search->id)) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
-
-// A shown window of this thread other than `parent` with a control `id`.
-HWND FindDialogWith(HWND parent, int id) {
-  DialogSearch search{parent, id, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), TakeDialogWith, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Waits, the loop running, for the source's dialog (the window with its Scan
 // button), then posts it the command id.
-bool PressInDialog(TwainClient& client, HWND parent, int id) {
+bool PressInDialog(TwainClient& client, int id) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kDialogTimeoutMs) {
-    if (HWND dialog = FindDialogWith(parent, kScanButton)) {
+    if (HWND dialog = FindThreadDialog(GetCurrentThreadId(), scan_ids::kScan)) {
       char title[128] = {};
       GetWindowTextA(dialog, title, sizeof title);
       std::printf("dialog \"%s\" shown; pressing %d\n", title, id);
@@ -181,13 +160,13 @@ int TransferAll(TwainClient& client, const Options& o) {
   return images;
 }
 
-int Acquire(TwainClient& client, const Options& o, HWND parent) {
+int Acquire(TwainClient& client, const Options& o) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   std::printf("opened \"%s\" of %s, version %u.%u (%s)\n", client.Source().ProductName, client.Source().Manufacturer,
               client.Source().Version.MajorNum, client.Source().Version.MinorNum, client.Source().Version.Info);
   if (!Configure(client, o) || !client.Enable(o.ui)) return Fail(client.LastError());
   std::printf("enabled %s the dialog\n", o.ui ? "with" : "without");
-  if (o.ui && o.press && !PressInDialog(client, parent, o.press))
+  if (o.ui && o.press && !PressInDialog(client, o.press))
     return Fail("the source's dialog did not show");
   const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
   if (event == MSG_CLOSEDSREQ) {
@@ -231,10 +210,11 @@ int main(int argc, char** argv) {
   Window parent;
   if (!parent.Create("TwainAcquire", "TwainAcquire", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 200, 100}, nullptr, 0))
     return Fail("no window");
-  MessageBoxGuard guard({kScanButton, kProgressBar});
+  // The source's own windows: the scan dialog and the progress window.
+  MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
   TwainClient client("TwainAcquire");
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
-  const int result = options.list ? List(client) : Acquire(client, options, parent.Handle());
+  const int result = options.list ? List(client) : Acquire(client, options);
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();

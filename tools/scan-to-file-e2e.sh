@@ -9,40 +9,13 @@
 set -euo pipefail
 run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3")
 model_ini=$(dirname "$tool")/ZQScan6000.ini
+source "$(dirname "$(realpath "$0")")/scanner-reference.sh"
 mkdir -p "$work"
 cd "$work"
 
-# The page: 2 x 1.5 inches at 300 dpi, smooth colour (a blurred plasma).
 width_in=2 height_in=1.5
-convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
-  BMP3:page.bmp
-
-# The size. The scanner (600 dpi optics and motor steps below 900 dpi) keeps
-# sensor pixels and motor lines by its hardware masks: of n optical units at
-# ratio r = 600 / dpi it keeps those at rnd(r - 1 + k r) <= n - 1, so 1.5
-# inches at 75 dpi give 112 lines (900 / 8 = 112.5, the last half step is not
-# kept). Line art and halftone have their width cut to whole bytes.
-kept() {  # optical units, dpi
-  awk -v n="$1" -v d="$2" 'BEGIN { r = 600 / d; c = 0
-    for (p = r - 1; int(p + 0.5) <= n - 1; p += r) c++
-    print c }'
-}
-
-# The reference. The calibration puts white at the model's white targets
-# (CalibRefWhite: red, green, blue of 255), and corrects only the sensor
-# pixels on the white strip (from CalibWhiteLeft): columns left of it keep
-# the sensor's own fall-off and are left out of the comparison. The
-# scanner drops pixels and lines (or repeats them at 600 dpi), so the page is
-# point-sampled, not filtered.
-read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
-strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
-reference() {  # w h first-column out
-  convert page.bmp -sample "$1x$2!" \
-    -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
-    -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
-    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel \
-    -crop "+$3+0" +repage "$4"
-}
+scanner_page page.bmp
+read_calibration "$model_ini"
 
 # Thresholds, from the virtual scanner's response, with the values measured
 # on this page (75 to 600 dpi) beside them:
@@ -71,13 +44,6 @@ echo "$halftone_thresholds" | awk '{for (i = 1; i <= NF; i++) t[n++] = $i}
   END {print "P2 256 1 255"; for (v = 0; v < 256; v++) {c = 0; for (i = 0; i < n; i++) c += t[i] < v
        print int(255 * c / n + 0.5)}}' >halftone-tone.pgm
 
-failed=0 passed=0
-check() {  # name ok
-  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
-psnr() {  # a b: PSNR in dB (99 for identical images)
-  compare -metric PSNR "$1" "$2" null: 2>&1 >/dev/null | awk '{print ($1 == "inf") ? 99 : $1 + 0}' || true
-}
 at_least() { awk -v v="$1" -v l="$2" 'BEGIN {print (v >= l) ? 1 : 0}'; }
 
 for mode in 0 1 2 3; do
@@ -92,14 +58,14 @@ for mode in 0 1 2 3; do
       fi
       w=$(kept "$(awk -v s="$width_in" 'BEGIN {print int(600 * s + 0.5)}')" "$dpi")
       h=$(kept "$(awk -v s="$height_in" 'BEGIN {print int(600 * s + 0.5)}')" "$dpi")
-      [ "$mode" -ge 2 ] && w=$((w - w % 8))
+      [ "$mode" -ge 2 ] && w=$((w - w % 8))  # line art and halftone: whole bytes
       size=$(identify -format '%w %h' "$out" 2>/dev/null || echo "unreadable")
       if [ "$size" != "$w $h" ]; then
         check "$name: size $size, expected $w $h" 0
         continue
       fi
-      first=$(( (strip_left * dpi + 599) / 600 ))
-      reference "$w" "$h" "$first" ref.png
+      first=$(first_calibrated "$dpi")
+      reference page.bmp "$w" "$h" ref.png -crop "+$first+0" +repage
       convert "$out" -crop "+$first+0" +repage out.png
       limit=$([ "$quality" = 0 ] && echo $min_psnr_raw || echo $min_psnr_lossy)
       case $mode in

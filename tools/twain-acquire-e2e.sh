@@ -10,6 +10,7 @@
 set -euo pipefail
 run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") road=$4
 bin=$(dirname "$tool") here=$(dirname "$(realpath "$0")")
+source "$here/scanner-reference.sh"
 mkdir -p "$work"
 cd "$work"
 rm -f ./*.bmp
@@ -42,10 +43,6 @@ mkdir -p app
 cp "$tool" "$bin/VirtualScanner.exe" app/
 tool=$work/app/$(basename "$tool")
 
-failed=0 passed=0
-check() {  # name ok
-  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
 acquire() {  # log arguments...: a run that hangs is ended after two minutes
   local log=$1
   shift
@@ -80,22 +77,11 @@ testui_differences() {  # out.bmp pixel
 # targets, the columns left of the calibrated strip left out.
 dpi=150 width_in=2 height_in=1.5
 if [ "$road" = scanner ]; then
-  model_ini=$bin/ZQScan6000.ini
-  convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
-    BMP3:page.bmp
-  read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
-  strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
-  kept() {  # optical units: those the scanner keeps at 600 / dpi
-    awk -v n="$1" -v d="$dpi" 'BEGIN { r = 600 / d; c = 0
-      for (p = r - 1; int(p + 0.5) <= n - 1; p += r) c++
-      print c }'
-  }
-  w=$(kept $((600 * 2))) h=$(kept 900)
-  first=$(( (strip_left * dpi + 599) / 600 ))
-  convert page.bmp -sample "${w}x${h}!" \
-    -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
-    -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
-    -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-rgb.png
+  scanner_page page.bmp
+  read_calibration "$bin/ZQScan6000.ini"
+  w=$(kept $((600 * 2)) "$dpi") h=$(kept 900 "$dpi")
+  first=$(first_calibrated "$dpi")
+  reference page.bmp "$w" "$h" ref-rgb.png
   convert ref-rgb.png -grayscale Rec601Luma ref-gray.png
   convert ref-gray.png -threshold 50% ref-bw.png
 fi
@@ -118,8 +104,7 @@ scanner_match() {  # out.bmp pixel x y aw ah: "value ok"
     [[ $differ =~ ^[0-9.e+]+$ ]] || differ=$((aw * ah))
     awk -v d="$differ" -v n=$(((aw - cut) * ah)) 'BEGIN {v = d / n; printf "%.4f %d\n", v, (v <= 0.01)}'
   else
-    compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
-      awk '{v = ($1 == "inf") ? 99 : $1 + 0; printf "%.1f %d\n", v, (v >= 40)}' || true
+    awk -v v="$(psnr ref.png out.png)" 'BEGIN {printf "%.1f %d\n", v, (v >= 40)}'
   fi
 }
 
@@ -170,8 +155,7 @@ area_match() {  # out.bmp pixel n: "value ok"
       local x=$((x0 + dx)) y=$((y0 + dy))
       [ $x -ge 0 ] && [ $y -ge 0 ] && [ $((x + iw)) -le "$w" ] && [ $((y + ih)) -le "$h" ] || continue
       convert "ref-$2.png" -crop "${iw}x$ih+$x+$y" +repage ref.png
-      best=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null |
-        awk -v b="$best" '{v = ($1 == "inf") ? 99 : $1 + 0; print (v > b) ? v : b}' || echo "$best")
+      best=$(awk -v v="$(psnr ref.png out.png)" -v b="$best" 'BEGIN {print (v > b) ? v : b}')
     done
   done
   awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'

@@ -29,21 +29,11 @@ class PhotoStudioWindow : public StandInWindow {
   StandInAcquisition acquisition_;
 };
 
-// The program's loop: while the source is open, it sees every message first.
-int RunMessageLoop(StandInAcquisition& acquisition) {
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (acquisition.Offer(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   PhotoStudioWindow window(instance);
   if (!window.Open("Photo Studio")) return 1;
-  return RunMessageLoop(window.Acquisition());
+  // While the source is open, it sees every message first.
+  return StandInWindow::RunMessageLoop([&](MSG& message) { return window.Acquisition().Offer(message); });
 }

@@ -20,7 +20,6 @@ class StandInAcquisition {
 
   // Opens and enables the default source; false (logged) when a step failed.
   bool Start(HWND parent);
-  bool Active() const { return client_ != nullptr; }
   // Offers one message of the program's loop to an open source; true when
   // the source took it.
   bool Offer(MSG& message);

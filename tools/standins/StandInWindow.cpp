@@ -64,9 +64,10 @@ void StandInWindow::OpenScanDialog() {
 
 void StandInWindow::OnDestroy() { PostQuitMessage(0); }
 
-int StandInWindow::RunMessageLoop() {
+int StandInWindow::RunMessageLoop(const std::function<bool(MSG&)>& filter) {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (filter && filter(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

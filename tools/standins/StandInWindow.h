@@ -4,6 +4,7 @@
 // program would.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class StandInWindow : public Window {
   // Registers the class and shows the window; false when that failed.
   bool Open(const char* title);
   const StandInLog& Log() const { return log_; }
-  static int RunMessageLoop();
+  // The program's loop; `filter` sees every message first and returns true
+  // for one it consumed.
+  static int RunMessageLoop(const std::function<bool(MSG&)>& filter = nullptr);
 
  protected:
   bool OnCommand(int id, int code, HWND control) override;
