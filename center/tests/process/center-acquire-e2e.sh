@@ -19,11 +19,10 @@ cd "$work"
 rm -rf ./*.bmp ./*.png app standins.log center.trace
 deadline=180
 source "$root/tools/standins/center-keys.sh"
+source "$root/tools/scanner-reference.sh"
 
-# The page of the driver's end-to-end check: 2 x 1.5 inches of smooth colour
-# at 300 dpi, in the glass's upper left corner.
-convert -size 600x450 -seed 7 plasma:red-blue -blur 0x4 -density 300 -units PixelsPerInch -type TrueColor \
-  BMP3:page.bmp
+# The page of the driver's end-to-end check, in the glass's upper left corner.
+scanner_page page.bmp
 
 # The source, the control center and their libraries in one folder, the
 # stand-ins registered; the control center starts afresh, polling.
@@ -36,10 +35,6 @@ trap center_stop EXIT
 "$run" "$bin/VirtualScanner.exe" --page "$(winpath "$work/page.bmp")" >scanner.log 2>&1 &
 "$run" "$installed/ZqCenter.exe" >center.log 2>&1 &
 
-failed=0 passed=0
-check() {  # name ok
-  if [ "$2" = 1 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL $1"; fi
-}
 fail_end() {
   echo "FAIL $1"
   echo "--- stand-in log"; cat standins.log 2>/dev/null || true
@@ -50,15 +45,9 @@ fail_end() {
 # The reference, as the driver's check makes it: the page point-sampled to
 # the pixels the scanner keeps at 300 dpi and scaled by the calibration's
 # white targets; the columns left of the calibrated strip are left out.
-model_ini=$bin/ZQScan6000.ini
-read -r _ ref_red ref_green ref_blue < <(sed -n 's/^CalibRefWhite=//p' "$model_ini" | tr -d '\r')
-strip_left=$(sed -n 's/^CalibWhiteLeft=//p' "$model_ini" | tr -d '\r')
-kept() { awk -v n="$1" 'BEGIN { c = 0; for (p = 1; int(p + 0.5) <= n - 1; p += 2) c++; print c }'; }
-w=$(kept 1200) h=$(kept 900) first=$(((strip_left * 300 + 599) / 600))
-convert page.bmp -sample "${w}x${h}!" \
-  -channel R -evaluate multiply "$(awk -v v="$ref_red" 'BEGIN {print v / 255}')" \
-  -channel G -evaluate multiply "$(awk -v v="$ref_green" 'BEGIN {print v / 255}')" \
-  -channel B -evaluate multiply "$(awk -v v="$ref_blue" 'BEGIN {print v / 255}')" +channel ref-page.png
+read_calibration "$bin/ZQScan6000.ini"
+w=$(kept 1200 300) h=$(kept 900 300) first=$(first_calibrated 300)
+reference page.bmp "$w" "$h" ref-page.png
 # The page's part of an image, against the reference: the image starts at
 # the scan area's upper left corner (the dialog saves it when it closes, in
 # hundredths of an inch, fields 15 and 16 of ScanParam0), which falls between the scanner's
@@ -75,10 +64,7 @@ page_match() {  # image: "psnr ok"
       local cut=$((first > x ? first - x : 0))
       convert ref-page.png -crop "$((w - x - cut))x$((h - y))+$((x + cut))+$y" +repage ref.png
       convert "$1" -crop "$((w - x - cut))x$((h - y))+$cut+0" +repage out.png
-      local psnr
-      psnr=$(compare -metric PSNR ref.png out.png null: 2>&1 >/dev/null || true)
-      best=$(awk -v b="$best" -v p="$psnr" 'BEGIN {split(p, f, " "); v = (f[1] == "inf") ? 99 : f[1] + 0
-        print (v > b) ? v : b}')
+      best=$(awk -v b="$best" -v v="$(psnr ref.png out.png)" 'BEGIN {print (v + 0 > b) ? v + 0 : b}')
     done
   done
   awk -v v="$best" 'BEGIN {printf "%.1f %d\n", v, (v >= 35)}'
