@@ -20,29 +20,17 @@
 #include "SpoolerPrinters.h"
 #include "TempFileCleanup.h"
 #include "TempFolderFiles.h"
+#include "ThreadDialog.h"
 #include "VirtualScannerProcess.h"
 
 namespace {
-
-struct NextPageSearch {
-  DWORD thread;
-  HWND found;
-};
-
-BOOL CALLBACK FindNextPage(HWND hwnd, LPARAM data) {
-  auto* search = reinterpret_cast<NextPageSearch*>(data);
-  if (!IsWindowVisible(hwnd) || !GetDlgItem(hwnd, IDC_ANOTHER_PAGE)) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
 
 // Answers each next-page dialog of the job's thread with the next letter.
 void AnswerNextPages(DWORD jobThread, std::string answers, const std::atomic<bool>& done) {
   size_t next = 0;
   while (!done) {
-    NextPageSearch search{jobThread, nullptr};
-    EnumThreadWindows(jobThread, FindNextPage, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) {
+    const HWND dialog = FindThreadDialog(jobThread, IDC_ANOTHER_PAGE);
+    if (!dialog) {
       Sleep(50);
       continue;
     }
@@ -51,8 +39,7 @@ void AnswerNextPages(DWORD jobThread, std::string answers, const std::atomic<boo
     std::printf("next page %d\n", id);
     std::fflush(stdout);
     ++next;
-    SendMessageA(search.found, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(search.found, id)));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
   }
 }
 

@@ -21,6 +21,7 @@
 #include "KeyPageLines.h"
 #include "LanguageDetect.h"
 #include "MessagePump.h"
+#include "ThreadDialog.h"
 #include "WindowTestKit.h"
 #include "NimboStr.h"
 #include "ScanLinePlot.h"
@@ -602,7 +603,7 @@ namespace {
 struct AdviceCloser {
   static inline bool seen = false;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND advice = FindThreadDialog(IDC_NOTICE_CHECK);
+    const HWND advice = FindThreadDialog(GetCurrentThreadId(), IDC_NOTICE_CHECK);
     if (!advice) return;
     seen = true;
     KillTimer(nullptr, id);

@@ -13,6 +13,7 @@
 #include "JobWindows.h"
 #include "MessagePump.h"
 #include "NimboStr.h"
+#include "ThreadDialog.h"
 #include "WindowTestKit.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string ItemText(HWND dialog, int id) {
 
 // From the modal loop: reads the dialog's texts and clicks button g_click.
 void CALLBACK ClickNextPage(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND dialog = FindThreadDialog(IDC_ANOTHER_PAGE);
+  const HWND dialog = FindThreadDialog(GetCurrentThreadId(), IDC_ANOTHER_PAGE);
   if (!dialog) return;
   KillTimer(nullptr, g_timer);
   g_texts = {ItemText(dialog, IDC_ANOTHER_PAGE), ItemText(dialog, IDC_PROCESS_PAGES), ItemText(dialog, IDCANCEL),

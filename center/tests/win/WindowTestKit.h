@@ -1,6 +1,5 @@
 // Helpers of the control center's window tests: a scratch folder of the
-// test process, letting windows settle, finding a dialog the code opened and
-// reading a pixel of a window.
+// test process, letting windows settle and reading a pixel of a window.
 #pragma once
 
 #include <windows.h>
@@ -34,22 +33,4 @@ inline COLORREF Probe(HWND hwnd, int x, int y) {
   const COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
   return c;
-}
-
-// A visible top-level window of this thread with a child of the given id (a
-// dialog the code under test opened), or null. Which window is active is up
-// to the desktop and the other programs on it, so tests look for theirs.
-inline HWND FindThreadDialog(int itemId) {
-  struct Search {
-    int id;
-    HWND found;
-    static BOOL CALLBACK Visit(HWND hwnd, LPARAM data) {
-      Search& search = *reinterpret_cast<Search*>(data);
-      if (!IsWindowVisible(hwnd) || !GetDlgItem(hwnd, search.id)) return TRUE;
-      search.found = hwnd;
-      return FALSE;
-    }
-  } search{itemId, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), &Search::Visit, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
