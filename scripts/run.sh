@@ -26,8 +26,10 @@ page=$root/build/sample-page.bmp
 
 out=$root/build/scan-${dpi}dpi-mode${mode}-quality${quality}.bmp
 rm -f "$out"
+page_name=$(zq_winepath "$page")
+out_name=$(zq_winepath "$out")
 start=$(date +%s.%N)
-"$zq_wine_run" "$root/build/$kind/bin/ScanToFile.exe" "$(zq_winepath "$page")" "$(zq_winepath "$out")" "$dpi" "$mode" "$quality"
+"$zq_wine_run" "$root/build/$kind/bin/ScanToFile.exe" "$page_name" "$out_name" "$dpi" "$mode" "$quality"
 took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}')
 echo "The scan is in $out ($took s with the scanner's start and calibration)."
 echo "ImageMagick reads it as: $(identify "$out")"

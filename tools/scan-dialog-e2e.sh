@@ -7,7 +7,8 @@
 # inside the area's window, read back from scanui.ini after the dialog
 # closed) and the dialog closes.
 set -euo pipefail
-wine_run=$1 program=$2 work=$3
+wine_run=$(realpath "$1") program=$2 work=$3
+wine_path=$(dirname "$(realpath "$0")")/../scripts/wine-path.sh
 bin=$(dirname "$program")
 rm -rf "$work"
 mkdir -p "$work/shots"
@@ -46,8 +47,9 @@ Total=0
 INI
 # No preview kept from an earlier opening: the preview must come from the scan.
 rm -f "$bin/prevcache.bmp"
-win() { winepath -w "$1"; }
-"$wine_run" "$program" --page "$(win "$page")" --script "$(win "$work/shots")" | tee run.log
+page_name=$("$wine_path" "$wine_run" "$page")
+shots_name=$("$wine_path" "$wine_run" "$work/shots")
+"$wine_run" "$program" --page "$page_name" --script "$shots_name" | tee run.log
 grep -q "scan: done" run.log || { echo "the scan did not finish"; exit 1; }
 read -r filled total < <(sed -n 's/^preview: \([0-9]*\) of \([0-9]*\) probes.*/\1 \2/p' run.log)
 if [ -z "${filled:-}" ] || ((filled * 2 < total)); then
