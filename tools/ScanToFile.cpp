@@ -5,6 +5,7 @@
 //   the window in inches, default the whole glass), and stops the scanner.
 //   Raw scans connect as the driver chooses; the USB bridge carries raw lines only, so
 //   a scan with a quality connects through the parallel port in EPP mode.
+#include "ArgumentChecks.h"
 #include "ScanSession.h"
 #include "ScannerInterface.h"
 #include "VirtualScannerProcess.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ScanToFile PAGE.bmp OUT.bmp [dpi] [mode] [quality] [left top right bottom]\n");
     return 2;
   }
+  if (!CheckPageArgument("ScanToFile", "PAGE.bmp", argv[1]) || !CheckOutputArgument("ScanToFile", "OUT.bmp", argv[2]))
+    return 2;
   VirtualScannerProcess scanner;
   VirtualScannerProcess::Options options;
   options.page = argv[1];

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ArgumentChecks.h"
 #include "MessageBoxGuard.h"
 #include "ScanControlStates.h"
 #include "ThreadDialog.h"
@@ -122,10 +123,11 @@ DWORD WINAPI Drive(void* argument) {
   return 0;
 }
 
-std::string Argument(int argc, char** argv, const char* name) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-  return "";
+// The value of option NAME, "" when it is the last argument; null when absent.
+const char* Argument(int argc, char** argv, const char* name) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return i + 1 < argc ? argv[i + 1] : "";
+  return nullptr;
 }
 
 std::string ProgramFolder() {
@@ -157,11 +159,16 @@ class LookSwitch {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string page = Argument(argc, argv, "--page");
+  const char* const pageArgument = Argument(argc, argv, "--page");
+  const char* const scriptArgument = Argument(argc, argv, "--script");
+  if ((pageArgument && !CheckPageArgument("ShowScanDlg", "--page", pageArgument)) ||
+      (scriptArgument && !CheckFolderArgument("ShowScanDlg", "--script", scriptArgument)))
+    return 2;
+  const std::string page = pageArgument ? pageArgument : "";
   Script script;
-  script.folder = Argument(argc, argv, "--script");
-  script.look = Argument(argc, argv, "--look");
-  if (script.look.empty()) script.look = "standard";
+  script.folder = scriptArgument ? scriptArgument : "";
+  const char* const lookArgument = Argument(argc, argv, "--look");
+  script.look = lookArgument && *lookArgument ? lookArgument : "standard";
   const LookSwitch look(ProgramFolder() + "zqoem.ini", script.look == "skinned");
   VirtualScannerProcess scanner;
   if (!page.empty()) {

@@ -13,6 +13,7 @@
 // shows (2030 is its Scan button, 1 its close). A message box is answered,
 // its text printed, and the run fails. Exit code 0 when every image came,
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
+#include "ArgumentChecks.h"
 #include "MessageBoxGuard.h"
 #include "PackedDib.h"
 #include "ScanControlStates.h"
@@ -47,6 +48,7 @@ struct Options {
   bool ui = false;
   int press = 0;
   std::string page;
+  bool pageGiven = false;
   std::string out = "twain";
 };
 
@@ -80,7 +82,10 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--dpi") o.dpi = std::atoi(argv[++i]);
     else if (arg == "--count") o.count = std::atoi(argv[++i]);
     else if (arg == "--press") o.press = std::atoi(argv[++i]);
-    else if (arg == "--page") o.page = argv[++i];
+    else if (arg == "--page") {
+      o.page = argv[++i];
+      o.pageGiven = true;
+    }
     else if (arg == "--out") o.out = argv[++i];
     else if (arg == "--frame")
       o.hasFrame = std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &o.frame[0], &o.frame[1], &o.frame[2], &o.frame[3]) == 4;
@@ -200,6 +205,9 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   Options options;
   if (!Parse(argc, argv, options)) return Usage();
+  if ((options.pageGiven && !CheckPageArgument("TwainAcquire", "--page", options.page)) ||
+      !CheckOutputArgument("TwainAcquire", "--out", options.out))
+    return 2;
   VirtualScannerProcess scanner;
   if (!options.page.empty()) {
     VirtualScannerProcess::Options scannerOptions;

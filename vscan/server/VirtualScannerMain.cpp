@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BridgeFace.h"
@@ -48,17 +49,24 @@ int TalkToServer(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> hooks;
+  std::vector<std::pair<std::string, std::string>> hooks;  // the argument, its control command
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--quit") return TalkToServer("quit");
     if (arg == "--control" && i + 1 < argc) return TalkToServer(argv[++i]);
-    if (arg == "--page" && i + 1 < argc)
-      hooks.push_back(std::string("page ") + argv[++i]);
-    else if (arg == "--hook" && i + 1 < argc)
-      hooks.push_back(argv[++i]);
-    else
+    if (arg == "--page" && i + 1 < argc) {
+      const std::string page = argv[++i];
+      // "page" with no path empties the glass; an empty --page is a path lost on its way.
+      if (page.empty()) {
+        std::fprintf(stderr, "VirtualScanner: --page \"\": no file named\n");
+        return 2;
+      }
+      hooks.emplace_back("--page", "page " + page);
+    } else if (arg == "--hook" && i + 1 < argc) {
+      hooks.emplace_back("--hook", argv[++i]);
+    } else {
       return Usage();
+    }
   }
 
   ScannerModel model;
@@ -66,10 +74,10 @@ int main(int argc, char** argv) {
   ControlCommands commands(model, handler);
   BridgeFace bridge(model);
   AddBridgeFaceCommands(commands, bridge);
-  for (const std::string& hook : hooks) {
+  for (const auto& [argument, hook] : hooks) {
     const std::string answer = commands.Run(hook);
     if (answer.compare(0, 2, "ok") != 0) {
-      std::fprintf(stderr, "%s\n", answer.c_str());
+      std::fprintf(stderr, "VirtualScanner: %s: %s\n", argument.c_str(), answer.c_str());
       return 1;
     }
   }
