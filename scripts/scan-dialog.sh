@@ -20,15 +20,18 @@ out=$root/build/scan-dialog
 mkdir -p "$out"
 page=$out/page.bmp
 "$root/scripts/sample-page.sh" "$page"
+page_name=$(zq_winepath "$page")
 cd "$out"
 if use_user_display; then
   echo "The scan dialog opens on $DISPLAY with the virtual scanner plugged in; scans go to $out."
-  "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$(zq_winepath "$page")" --look "$look"
+  "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$page_name" --look "$look"
 else
   echo "No display: the scan dialog runs under a virtual X display and is pictured."
-  rm -rf shots && mkdir shots
-  "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --page "$(zq_winepath "$page")" --look "$look" \
-    --script "$(zq_winepath "$out/shots")"
+  rm -rf shots scanbmp*.bmp && mkdir shots
+  # Worked through from scan areas of its own, the user's settings untouched.
+  "$root/scripts/scan-dialog-folder.sh" "$root/build/$kind/bin" "$out/app"
+  shots_name=$(zq_winepath "$out/shots")
+  "$zq_wine_run" "$out/app/ShowScanDlg.exe" --page "$page_name" --look "$look" --script "$shots_name"
   for picture in shots/*.bmp; do convert "$picture" "${picture%.bmp}.png" && rm "$picture"; done
   echo "Pictures in $out/shots: $(cd shots && echo *.png)"
 fi

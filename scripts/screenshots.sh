@@ -19,7 +19,8 @@ for look in standard skinned; do
   bmp=$root/build/$kind/screenshots/$look
   rm -rf "$bmp"
   mkdir -p "$bmp"
-  (cd "$root/build/$kind/bin" && "$zq_wine_run" scanui_screens.exe "$(zq_winepath "$bmp")" "$look")
+  bmp_name=$(zq_winepath "$bmp")
+  (cd "$root/build/$kind/bin" && "$zq_wine_run" scanui_screens.exe "$bmp_name" "$look")
   for picture in "$bmp"/*.bmp; do
     convert "$picture" "$out/$look-$(basename "${picture%.bmp}").png"
   done
@@ -31,24 +32,29 @@ for program in keypoll_screens center_screens center_job_screens center_page_scr
   bmp=$root/build/$kind/screenshots/$program
   rm -rf "$bmp"
   mkdir -p "$bmp"
-  (cd "$root/build/$kind/bin" && "$zq_wine_run" $program.exe "$(zq_winepath "$bmp")")
+  bmp_name=$(zq_winepath "$bmp")
+  (cd "$root/build/$kind/bin" && "$zq_wine_run" $program.exe "$bmp_name")
   for picture in "$bmp"/*.bmp; do
     convert "$picture" "$out/$(basename "${picture%.bmp}").png"
   done
 done
 # The scan dialog on its own, both looks, without and with the virtual scanner
 # (a page on its glass): its popup menus, a preview, a scan with the progress
-# window.
+# window. It runs from a folder of its own each time, so each run starts from
+# the library's scan areas.
 shots=$root/build/$kind/screenshots/scan-dialog
 rm -rf "$shots"
 mkdir -p "$shots"
+shots_name=$(zq_winepath "$shots")
 convert -size 1275x1650 -seed 11 plasma:gold-navy -blur 0x2 -fill white -draw "rectangle 100,100 1175,300" \
   -fill black -draw "rectangle 150,150 400,250" -fill red -draw "circle 800,900 900,900" \
   -density 150 -units PixelsPerInch -type TrueColor BMP3:"$shots/page.bmp"
+page_name=$(zq_winepath "$shots/page.bmp")
 for look in standard skinned; do
-  for page in "" "$shots/page.bmp"; do
-    (cd "$shots" && "$zq_wine_run" "$root/build/$kind/bin/ShowScanDlg.exe" --look $look \
-      ${page:+--page "$(zq_winepath "$page")"} --script "$(zq_winepath "$shots")")
+  for page in "" "$page_name"; do
+    "$root/scripts/scan-dialog-folder.sh" "$root/build/$kind/bin" "$shots/app"
+    (cd "$shots" && "$zq_wine_run" "$shots/app/ShowScanDlg.exe" --look $look ${page:+--page "$page"} \
+      --script "$shots_name")
   done
 done
 for picture in "$shots"/dialog-*.bmp "$shots"/menu-*.bmp; do
