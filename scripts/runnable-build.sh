@@ -10,10 +10,12 @@ echo "Building the Windows binaries ($([ "$kind" = win ] && echo i686 || echo "x
 source "$root/scripts/wine-env.sh" "$root/build/$kind"
 
 # Points DISPLAY at the user's display, with the prefix's desktop process
-# restarted there too; 1 when the command started without a display.
+# restarted there too and the windows managed by the user's window manager;
+# 1 when the command started without a display.
 use_user_display() {
   [ -n "$zq_user_display" ] || return 1
   wineserver -k 2>/dev/null || true
   export DISPLAY=$zq_user_display
   wineserver -p 2>/dev/null || true
+  "$zq_wine_run" reg.exe delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
 }

@@ -24,8 +24,10 @@ fi
 export DISPLAY=":$(head -1 "$(realpath -m "$1")/xvfb/display")"
 wineserver -p 2>/dev/null || true  # one may run for this prefix already
 # Start the prefix's services here, with no pipes to inherit: started from a
-# test instead, they would hold the test runner's output pipe open.
-"$zq_wine_run" cmd /c exit </dev/null >/dev/null 2>&1
+# test instead, they would hold the test runner's output pipe open. Windows
+# are not handed to a window manager: the virtual display has none, and Wine
+# would wait 2 s for one each time a managed window hides.
+"$zq_wine_run" reg.exe add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 zq_winepath() { "$zq_scripts/wine-path.sh" "$zq_wine_run" "$1"; }
 wine_env_stop() {
   wineserver -k 2>/dev/null || true
