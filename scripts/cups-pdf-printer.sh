@@ -6,6 +6,9 @@
 set -euo pipefail
 printer=ZqPdf
 out=/var/spool/cups-pdf/zq
+# Build trees set up side by side share the scheduler: one at a time.
+exec 9>/run/lock/zq-cups-pdf-printer.lock
+flock 9
 mkdir -p "$out"
 chmod 1777 "$out"
 # Every job to one folder, whoever prints it.
@@ -15,7 +18,7 @@ if ! grep -qx "Out $out" "$conf"; then
   printf 'Out %s\nAnonDirName %s\n' "$out" "$out" >>"$conf"
 fi
 if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
-  cupsd
+  cupsd 9>&-  # the scheduler outlives this script and must not hold its lock
   for _ in $(seq 100); do
     lpstat -r 2>/dev/null | grep -q 'is running' && break
     sleep 0.1

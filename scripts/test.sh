@@ -3,30 +3,81 @@
 # code under AddressSanitizer and UBSan, then the Windows builds under Wine.
 # Both Windows builds are made; the x86_64 twin's tests run always, the i686
 # product's where this machine executes 32-bit x86 code (ZQ_NO_32BIT=1 acts
-# as a machine that does not).
+# as a machine that does not). The twin's tests run as on a machine without
+# 32-bit code: Wine's commands that need it fail (scripts/no-32bit.sh).
+# Once everything is built the suites run side by side, each build tree with
+# its own Wine prefix, wineserver and X display; the printing tests, which
+# count the files of CUPS's one PDF folder, run after them one tree at a time.
+# The output of each suite is in build/test-logs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
+logs=$root/build/test-logs
+printing=center_jobs_e2e
 
+phases=()
+timed() {  # name command...: runs the command and notes how long it took
+  local start=$SECONDS
+  "${@:2}"
+  phases+=("$1: $((SECONDS - start)) s")
+}
+
+timed "install" "$root/scripts/install-deps.sh"
 echo "== host build (ASan/UBSan)"
-"$root/scripts/build.sh" host
-(cd "$root/build/host" && ctest -j"$(nproc)" --output-on-failure)
-
+timed "host build" "$root/scripts/build.sh" host
 runnable=$("$root/scripts/runnable-windows-builds.sh")
 for kind in win win64; do
   echo "== Windows build $kind"
-  "$root/scripts/build.sh" "$kind"
+  timed "$kind build" "$root/scripts/build.sh" "$kind"
 done
 if ! grep -qx win <<<"$runnable"; then
   echo "== i686 tests NOT RUN: this machine cannot execute 32-bit x86 code (the i686 build was made)"
 fi
 
-run_windows_tests() {  # kind
-  echo "== Windows tests of build/$1 under Wine"
-  source "$root/scripts/wine-env.sh" "$root/build/$1"
+suite() {  # kind [ctest arguments...]: the tests of build/kind, Windows ones under Wine
+  local kind=$1
+  shift
+  if [ "$kind" = host ]; then
+    (cd "$root/build/host" && ctest -j"$(nproc)" --output-on-failure "$@")
+    return
+  fi
+  source "$root/scripts/wine-env.sh" "$root/build/$kind"
   trap wine_env_stop EXIT
-  (cd "$root/build/$1" && ctest -j4 --output-on-failure)
-  wine_env_stop
-  trap - EXIT
+  (cd "$root/build/$kind" && ctest -j4 --output-on-failure "$@")
 }
-for kind in $runnable; do run_windows_tests "$kind"; done
+
+mkdir -p "$logs"
+kinds=(host $runnable)
+echo "== the suites of ${kinds[*]}, side by side (but the printing tests)"
+pids=()
+for kind in "${kinds[@]}"; do
+  (
+    start=$SECONDS
+    status=0
+    suite "$kind" -E "^($printing)\$" >"$logs/$kind.log" 2>&1 || status=$?
+    echo "$kind tests: $((SECONDS - start)) s" >"$logs/$kind.time"
+    exit $status
+  ) &
+  pids+=($!)
+done
+failed=()
+for i in "${!kinds[@]}"; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  echo "== tests of build/${kinds[$i]}"
+  cat "$logs/${kinds[$i]}.log"
+  phases+=("$(cat "$logs/${kinds[$i]}.time")")
+  [ $status = 0 ] || failed+=("${kinds[$i]}")
+done
+for kind in $runnable; do
+  echo "== printing tests of build/$kind"
+  start=$SECONDS
+  (suite "$kind" -R "^($printing)\$") || failed+=("$kind printing")
+  phases+=("$kind printing tests: $((SECONDS - start)) s")
+done
+
+echo "== phase times"
+printf '  %s\n' "${phases[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== FAILED: ${failed[*]}"
+  exit 1
+fi
