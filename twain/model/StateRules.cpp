@@ -55,3 +55,8 @@ bool IsKnownDataType(TW_UINT32 dg, TW_UINT16 dat) {
     if (rule.dat == dat) return true;
   return false;
 }
+
+bool IsQuery(TW_UINT16 dat, TW_UINT16 msg) {
+  const bool transfer = dat == DAT_IMAGENATIVEXFER || dat == DAT_IMAGEMEMXFER || dat == DAT_IMAGEFILEXFER;
+  return !transfer && (msg == MSG_GET || msg == MSG_GETCURRENT || msg == MSG_GETDEFAULT);
+}
