@@ -340,7 +340,9 @@ void CScanDlg::ResolutionChanged(const ScanRequest& request) {
   RefreshSizeDisplay();
 }
 
-void CScanDlg::ExposureChanged(const ScanRequest&, int) {}
+void CScanDlg::ExposureChanged(const ScanRequest& request, int slot) {
+  if (imaging_) imaging_->CopyExposureToVariations(request, slot);
+}
 
 void CScanDlg::RunPreview() {
   if (!imaging_) return;
