@@ -206,12 +206,9 @@ void CPreviewWnd::ShownSize(int& width, int& height) const {
 }
 
 void CPreviewWnd::ResetView() {
-  if (model_->ScrollX() || model_->ScrollY()) {
-    model_->Scroll(false, kThumbPosition, 0, GetSystemMetrics(SM_CXVSCROLL));
-    model_->Scroll(true, kThumbPosition, 0, GetSystemMetrics(SM_CYHSCROLL));
-    ShowBars();
-    TellRulers();
-  }
+  model_->ResetView();
+  ShowBars();
+  TellRulers();
   Invalidate();
 }
 

@@ -205,6 +205,7 @@ void CScanDlg::MakeChildren() {
 }
 
 void CScanDlg::OnTimer(UINT_PTR id) {
+  const Running running(*this);
   if (id == kStartTimer) {
     if (!initialised_) return;
     if (splash_) {
@@ -293,6 +294,7 @@ void CScanDlg::SetButtonDown(UINT id, bool down) {
 }
 
 bool CScanDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  const Running running(*this);
   switch (message) {
     case WM_QUERYDRAGICON:
       result = reinterpret_cast<LRESULT>(icon_);

@@ -53,6 +53,21 @@ class CScanDlg : public Dialog,
   // Stand-alone: the same dialog, modal.
   void RunModal();
 
+  // Held while any of the dialog's code runs, from a message or a call of
+  // the scan session: its loops dispatch messages, and a window destroyed
+  // meanwhile keeps its object until the last of them has returned.
+  class Running {
+   public:
+    explicit Running(CScanDlg& dialog) : dialog_(dialog) { ++dialog_.running_; }
+    ~Running() { --dialog_.running_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    CScanDlg& dialog_;
+  };
+  bool IsRunning() const { return running_ > 0; }
+
   CPreviewWnd* PreviewWindow() const { return preview_; }
   bool Connected() override { return !noScanner_; }
   CSettingPanelDlg* Panel() const { return panel_; }
@@ -220,6 +235,7 @@ class CScanDlg : public Dialog,
   UINT openedMessage_ = 0, closedMessage_ = 0;
 
   CPreviewWnd* preview_ = nullptr;
+  int running_ = 0;
   CRulerWnd* rulers_[2] = {nullptr, nullptr};
   CProgressBarWnd* progressBar_ = nullptr;
   CSettingPanelDlg* panel_ = nullptr;

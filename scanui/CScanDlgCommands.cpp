@@ -26,7 +26,10 @@ constexpr int kTextSave = 2108, kTextManage = 2116, kTextCompressed = 2303, kTex
 
 }  // namespace
 
-bool CScanDlg::OnCommand(int id, int, HWND) { return Command(id); }
+bool CScanDlg::OnCommand(int id, int, HWND) {
+  const Running running(*this);
+  return Command(id);
+}
 
 bool CScanDlg::Command(int id) {
   const unsigned item = static_cast<unsigned>(id);
@@ -243,10 +246,11 @@ void CScanDlg::OpenSavedSettingsDialog(bool manager) {
 }
 
 void CScanDlg::SetScanningState(bool scanning, bool withProgress) {
-  if (scanning && withProgress) ShowScanProgressWindow();
+  // The controls first: the progress window's zoom dispatches messages.
   if (preview_) EnableWindow(preview_->Handle(), !scanning);
   if (panel_) EnableWindow(panel_->Handle(), !scanning);
   ApplyStates(ScanningControls(scanning, !standard_));
+  if (scanning && withProgress) ShowScanProgressWindow();
   if (!scanning && withProgress) HideScanProgressWindow();
   PumpMessages();
 }
@@ -336,7 +340,9 @@ void CScanDlg::ResolutionChanged(const ScanRequest& request) {
   RefreshSizeDisplay();
 }
 
-void CScanDlg::ExposureChanged(const ScanRequest&, int) {}
+void CScanDlg::ExposureChanged(const ScanRequest& request, int slot) {
+  if (imaging_) imaging_->CopyExposureToVariations(request, slot);
+}
 
 void CScanDlg::RunPreview() {
   if (!imaging_) return;

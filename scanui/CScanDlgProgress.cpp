@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
@@ -122,11 +123,8 @@ bool CScanDlg::ShowScanProgressWindow() {
 }
 
 void CScanDlg::HideScanProgressWindow() {
-  if (progressWindow_) {
-    progressWindow_->Zoom(true, 10);
-    DestroyWindow(progressWindow_->Handle());
-    progressWindow_ = nullptr;
-  }
+  // Forgotten first: its closing zoom dispatches messages.
+  if (CScanProgressWnd* window = std::exchange(progressWindow_, nullptr)) window->Close();
   if (preview_) ShowWindow(preview_->Handle(), SW_SHOW);
 }
 

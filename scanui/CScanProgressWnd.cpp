@@ -27,10 +27,30 @@ void CScanProgressWnd::TakeSnapshot(HDC previewDc) {
   BitBlt(snapshot_->Dc(), 0, 0, client.right, client.bottom, previewDc, 0, 0, SRCCOPY);
 }
 
+void CScanProgressWnd::OnFinalDestroy() {
+  if (loops_ > 0)
+    windowGone_ = true;
+  else
+    UiWindow::OnFinalDestroy();
+}
+
+void CScanProgressWnd::LeaveLoop() {
+  if (--loops_ == 0 && windowGone_) delete this;
+}
+
+void CScanProgressWnd::Close() {
+  EnterLoop();
+  Zoom(true, 10);
+  if (!windowGone_) DestroyWindow(Handle());
+  LeaveLoop();
+}
+
 void CScanProgressWnd::Zoom(bool closing, int steps) {
+  EnterLoop();
   const RECT client = ClientRect();
   zooming_ = true;
   for (const UiRect& rect : ZoomSteps(client.right, client.bottom, steps, closing)) {
+    if (windowGone_) break;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 5) WaitForNextTick();
     zoomRect_ = ToRect(rect);
@@ -39,10 +59,12 @@ void CScanProgressWnd::Zoom(bool closing, int steps) {
     PumpUntilPainted(0);
   }
   zooming_ = false;
+  LeaveLoop();
 }
 
 void CScanProgressWnd::ShowLines(const CUiDib* image, int left, int top, int right, int bottom, int, int newRows) {
   if (!image) return;
+  EnterLoop();
   band_ = RECT{left, top, right, bottom};
   lines_ = image;
   newRows_ = newRows;
@@ -52,9 +74,11 @@ void CScanProgressWnd::ShowLines(const CUiDib* image, int left, int top, int rig
   Invalidate();
   PumpUntilPainted(0);
   previousBand_ = band_;
+  LeaveLoop();
 }
 
 void CScanProgressWnd::Clear() {
+  EnterLoop();
   lines_ = nullptr;
   band_ = previousBand_ = RECT{};
   zooming_ = true;
@@ -62,6 +86,7 @@ void CScanProgressWnd::Clear() {
   Invalidate();
   PumpUntilPainted(WM_PAINT);
   zooming_ = false;
+  LeaveLoop();
 }
 
 bool CScanProgressWnd::PumpUntilPainted(UINT filter) {

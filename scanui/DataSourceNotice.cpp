@@ -42,8 +42,7 @@ bool NotifyDataSource(const std::string& folder, const char* exportName) {
     using Notice = int(__cdecl*)();
     const auto notice = reinterpret_cast<Notice>(reinterpret_cast<void*>(GetProcAddress(module, exportName)));
     if (!notice) continue;
-    notice();
-    return true;
+    return notice() != 0;
   }
   return false;
 }

@@ -3,15 +3,38 @@
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
 
+#include <algorithm>
+
 ScanDialogObject::ScanDialogObject(const ScanDialogServices& services, std::function<bool()> standardLook)
     : services_(services), standardLook_(std::move(standardLook)) {}
 
-ScanDialogObject::~ScanDialogObject() { window_.reset(); }
+ScanDialogObject::~ScanDialogObject() {
+  window_.reset();
+  retired_.clear();
+}
 
 CScanDlg* ScanDialogObject::Live() const { return window_ && IsWindow(window_->Handle()) ? window_.get() : nullptr; }
 
-void ScanDialogObject::MakeWindowObject() {
+template <class Call>
+void ScanDialogObject::WithWindow(Call call) {
+  CScanDlg* window = Live();
+  if (!window) return;
+  const CScanDlg::Running running(*window);
+  call(*window);
+}
+
+void ScanDialogObject::Retire() {
+  if (window_ && window_->IsRunning()) {
+    data_.flags.stop = true;
+    retired_.push_back(std::move(window_));
+  }
   window_.reset();
+  retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& old) { return !old->IsRunning(); }),
+                 retired_.end());
+}
+
+void ScanDialogObject::MakeWindowObject() {
+  Retire();
   window_ = std::make_unique<CScanDlg>(standardLook_ ? standardLook_() : true, services_, data_);
 }
 
@@ -26,7 +49,7 @@ WindowHandle ScanDialogObject::CreateUI(WindowHandle parent, int preset) {
 int ScanDialogObject::DestroyUI() {
   CScanDlg* window = Live();
   const int result = window ? DestroyWindow(window->Handle()) : 0;
-  window_.reset();
+  Retire();
   return result;
 }
 
@@ -34,7 +57,7 @@ void ScanDialogObject::RunModal() {
   if (Live()) return;
   MakeWindowObject();
   window_->RunModal();
-  window_.reset();
+  Retire();
 }
 
 int ScanDialogObject::AreaCount() {
@@ -50,31 +73,31 @@ ScanRequest* ScanDialogObject::AreaRequest(int index) {
 }
 
 void ScanDialogObject::BeginProgress(const ScanRequest& area) {
-  if (CScanDlg* window = Live()) window->PrepareProgressImage(&area);
+  WithWindow([&](CScanDlg& window) { window.PrepareProgressImage(&area); });
 }
 
 void ScanDialogObject::TakeFocus() {
-  if (CScanDlg* window = Live()) window->TakeFocus();
+  WithWindow([](CScanDlg& window) { window.TakeFocus(); });
 }
 
 void ScanDialogObject::ShowProgress(unsigned percent, const uint8_t* lines, int count, int lineBytes) {
-  CScanDlg* window = Live();
-  if (!window) return;
-  window->SetProgressPercent(static_cast<int>(percent > 100 ? 100 : percent));
-  window->DrawProgressLines(lines, count, lineBytes);
+  WithWindow([&](CScanDlg& window) {
+    window.SetProgressPercent(static_cast<int>(percent > 100 ? 100 : percent));
+    window.DrawProgressLines(lines, count, lineBytes);
+  });
 }
 
 void ScanDialogObject::EndProgress() {
-  CScanDlg* window = Live();
-  if (!window) return;
-  window->SetProgressPercent(0);
-  window->DiscardProgressImage();
+  WithWindow([](CScanDlg& window) {
+    window.SetProgressPercent(0);
+    window.DiscardProgressImage();
+  });
 }
 
 void ScanDialogObject::FinishScan() {
-  if (CScanDlg* window = Live()) window->FinishScan();
+  WithWindow([](CScanDlg& window) { window.FinishScan(); });
 }
 
 void ScanDialogObject::ReturnToIdle() {
-  if (CScanDlg* window = Live()) window->ReturnToIdle();
+  WithWindow([](CScanDlg& window) { window.ReturnToIdle(); });
 }

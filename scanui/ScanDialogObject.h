@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "CScanDlg.h"
 #include "ScanDialogLink.h"
@@ -39,9 +40,16 @@ class ScanDialogObject : public ScanDialogLink {
  private:
   CScanDlg* Live() const;
   void MakeWindowObject();
+  // Gives up the window object: deleted now, or once its running code has
+  // returned (a running preview is asked to stop).
+  void Retire();
+  // Calls the live window, kept alive for the call.
+  template <class Call>
+  void WithWindow(Call call);
 
   ScanDialogServices services_;
   std::function<bool()> standardLook_;
   ScanDialogData data_;
   std::unique_ptr<CScanDlg> window_;
+  std::vector<std::unique_ptr<CScanDlg>> retired_;
 };

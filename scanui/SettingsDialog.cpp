@@ -72,7 +72,8 @@ bool SettingsDialog::OnLButtonUp(UINT, POINT) {
 
 bool SettingsDialog::Ask(const std::string& question) {
   if (context_.ask) return context_.ask(Handle(), question);
-  return MessageBoxA(nullptr, question.c_str(), ScanUiEnvironment().productTitle.c_str(),
+  // Modal to this dialog: no second OK can come while it is open.
+  return MessageBoxA(Handle(), question.c_str(), ScanUiEnvironment().productTitle.c_str(),
                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -259,6 +259,12 @@ void PreviewImaging::CopyToVariations(const ScanRequest& request) {
   }
 }
 
+void PreviewImaging::CopyExposureToVariations(const ScanRequest& request, int slot) {
+  const int first = slot < 0 ? 0 : slot, last = slot < 0 ? 3 : slot;
+  for (ScanRequest& variation : variations_)
+    for (int i = first; i <= last && i < 4; ++i) variation.Param.Exposure[i] = request.Param.Exposure[i];
+}
+
 void PreviewImaging::ApplyAutoArea(bool repaint) {
   if (!raw_ || raw_->Width() <= 0 || raw_->Height() <= 0) return;
   int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -46,6 +46,9 @@ class PreviewImaging {
   void RunPreview();
   void Refresh(bool render, bool rebuild);
   void CopyToVariations(const ScanRequest& request);
+  // The request's exposure into every variation: all four values, or the one
+  // at `slot` (0 to 3; -1 for all).
+  void CopyExposureToVariations(const ScanRequest& request, int slot);
   void ApplyAutoArea(bool repaint);
   void LoadPreviewCache();
   void SavePreviewCache();

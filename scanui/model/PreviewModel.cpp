@@ -222,6 +222,19 @@ bool PreviewModel::ZoomAt(bool in, UiPoint point) {
   return true;
 }
 
+void PreviewModel::ResetView() {
+  zoom_ = 1;
+  scrollX_ = scrollY_ = 0;
+  for (auto& area : areas_) {
+    AreaNumbers& n = area->numbers;
+    const int16_t own = std::max<int16_t>(area->zoom, 1);
+    n = AreaNumbers{int16_t(n.width / own), int16_t(n.height / own), int16_t(n.x / own), int16_t(n.y / own)};
+    area->zoom = 1;
+    UpdateAreaWindow(*area, kHitNothing);
+  }
+  RecomputeTrackerRects();
+}
+
 bool PreviewModel::HorizontalBarShown() const { return zoom_ != 1 || windowWidth_ < pageWidth_; }
 
 bool PreviewModel::VerticalBarShown() const { return zoom_ != 1 || windowHeight_ < pageHeight_; }

@@ -62,6 +62,9 @@ class PreviewModel {
 
   // False (the caller beeps) when the zoom cannot change that way.
   bool ZoomAt(bool in, UiPoint point);
+  // A new image is shown whole: zoom 1, no scrolling, the areas' numbers
+  // taken back to zoom 1.
+  void ResetView();
   bool HorizontalBarShown() const;
   bool VerticalBarShown() const;
   int ScrollMaximum(bool vertical, int scrollBarSize) const;

@@ -49,17 +49,23 @@ SaveOutcome SavedSettingList::Save(const std::string& rawName, const std::vector
   const std::string name = WithoutLeadingBlanks(rawName);
   if (name.empty()) return SaveOutcome::kEmptyName;
   if (name.find(';') != std::string::npos) return SaveOutcome::kNameWithSemicolon;
-  auto place = settings_.begin();
-  for (; place != settings_.end(); ++place) {
-    const int order = CompareIgnoringCase(place->name, name);
-    if (order > 0) break;
-    if (order == 0) {
-      if (!confirmReplace()) return SaveOutcome::kDeclined;
-      place->requests = areas;
+  const auto same = [this, &name] {
+    return std::find_if(settings_.begin(), settings_.end(),
+                        [&name](const SavedSetting& setting) { return CompareIgnoringCase(setting.name, name) == 0; });
+  };
+  if (same() != settings_.end()) {
+    if (!confirmReplace()) return SaveOutcome::kDeclined;
+    // The question may have let the list change: the setting is looked up again.
+    const auto replaced = same();
+    if (replaced != settings_.end()) {
+      replaced->requests = areas;
       return SaveOutcome::kReplaced;
     }
   }
   if (Count() >= kMaxSavedSettings) return SaveOutcome::kListFull;
+  const auto place = std::find_if(settings_.begin(), settings_.end(), [&name](const SavedSetting& setting) {
+    return CompareIgnoringCase(setting.name, name) > 0;
+  });
   settings_.insert(place, SavedSetting{name, areas});
   return SaveOutcome::kInserted;
 }

@@ -26,7 +26,7 @@ class PortLock {
 
 // A scan, a preview or a data source's session between its areas.
 bool ScanCommandFlow::Busy() {
-  return flags_.previewRunning || !ports_.SessionIdle() || ports_.DataSourceSessionOpen();
+  return flags_.previewRunning || flags_.scanStarting || !ports_.SessionIdle() || ports_.DataSourceSessionOpen();
 }
 
 void ScanCommandFlow::Scan() {
@@ -48,9 +48,10 @@ void ScanCommandFlow::ScanStandAlone() {
     return;
   }
   flags_.stop = false;
+  // Busy before the scanning look, whose progress window dispatches messages.
+  ports_.SetSessionIdle(false);
   ports_.ShowProgressFace(true);
   ports_.SetScanningState(true, true);
-  ports_.SetSessionIdle(false);
   ports_.ScanToFiles();
   ports_.SetSessionIdle(true);
   ports_.SetScanningState(false, true);
@@ -74,9 +75,14 @@ void ScanCommandFlow::ScanWithDataSource() {
       if (!ports_.Connected()) return;
     }
   }
+  // Busy until the data source has started its session: the scanning look
+  // dispatches messages, among them a second Scan.
+  flags_.scanStarting = true;
   ports_.SetScanningState(true, true);
   ports_.ShowProgressFace(true);
-  if (ports_.NotifyDataSource()) return;
+  const bool started = ports_.NotifyDataSource();
+  flags_.scanStarting = false;
+  if (started) return;
   ports_.ShowProgressFace(false);
   ports_.SetScanningState(false, true);
 }
@@ -107,6 +113,9 @@ void ScanCommandFlow::Preview() {
 void ScanCommandFlow::Stop() {
   if (flags_.stop || ports_.SessionIdle()) return;
   flags_.stop = true;
+  if (ports_.StandAlone() || flags_.previewRunning) return;
+  ports_.ShowProgressFace(false);
+  ports_.SetScanningState(false, true);
 }
 
 void ScanCommandFlow::ConnectButton() {

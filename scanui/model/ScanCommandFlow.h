@@ -46,6 +46,8 @@ struct ScanCommandFlags {
   bool stop = false;
   bool automatic = false;
   bool previewRunning = false;
+  // A Scan command is handing over to the data source.
+  bool scanStarting = false;
 };
 
 class ScanCommandFlow {
@@ -54,7 +56,9 @@ class ScanCommandFlow {
 
   void Scan();
   void Preview();
-  // Asks the running scan or preview to stop; the scan ends once, where it runs.
+  // Asks the running scan or preview to stop; the scan ends once, where it
+  // runs. A data source's scan ends in the source, so the dialog returns to
+  // its idle look at once.
   void Stop();
   void ConnectButton();
 

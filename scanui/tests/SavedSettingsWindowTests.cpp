@@ -5,6 +5,7 @@
 #include "CSaveSettingDlg.h"
 #include "CSettingManagerDlg.h"
 #include "IniAreaProfile.h"
+#include "ThreadDialog.h"
 #include "UiTestKit.h"
 #include "ZqStr32.h"
 #include <commctrl.h>
@@ -50,6 +51,39 @@ TEST(SaveSettingWindow, RefusesAndSavesNames) {
   EXPECT_EQ(fixture.list.Settings()[0].name, "Office ");
   EXPECT_EQ(fixture.list.Settings()[0].requests.size(), 3u);
   EXPECT_FALSE(IsWindow(dialog.Handle())) << "closed with OK";
+}
+
+// The replace question of the shipped dialog (no injected question) is modal
+// to the save dialog: a second OK cannot reach the save while it is open.
+HWND g_saveDialog = nullptr;
+bool g_questionOwned = false, g_saveDisabled = false;
+void CALLBACK AnswerReplaceQuestion(HWND, UINT, UINT_PTR id, DWORD) {
+  const HWND box = FindThreadDialog(GetCurrentThreadId(), IDYES);
+  if (!box || box == g_saveDialog) return;
+  KillTimer(nullptr, id);
+  g_questionOwned = GetWindow(box, GW_OWNER) == g_saveDialog;
+  g_saveDisabled = !IsWindowEnabled(g_saveDialog);
+  PostMessageA(box, WM_COMMAND, IDYES, 0);
+}
+
+TEST(SaveSettingWindow, TheReplaceQuestionIsModalToTheDialog) {
+  EnvironmentScope environment(true);
+  SavedFixture fixture;
+  fixture.context.ask = nullptr;
+  fixture.list.Save("Office", {Area(75)}, [] { return true; });
+  CSaveSettingDlg dialog(fixture.context);
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  g_saveDialog = dialog.Handle();
+  g_questionOwned = g_saveDisabled = false;
+  SetDlgItemTextA(dialog.Handle(), CSaveSettingDlg::kNameEdit, "office");
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerReplaceQuestion);
+  SendMessageA(dialog.Handle(), WM_COMMAND, IDOK, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(g_questionOwned);
+  EXPECT_TRUE(g_saveDisabled) << "the dialog takes no second OK meanwhile";
+  ASSERT_EQ(fixture.list.Count(), 1);
+  EXPECT_EQ(fixture.list.Settings()[0].requests.size(), 3u) << "Yes replaced the areas";
+  EXPECT_FALSE(IsWindow(dialog.Handle()));
 }
 
 TEST(SettingManagerWindow, PagesDeleteAndLoad) {

@@ -11,6 +11,7 @@
 #include "DataSourceNotice.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
+#include "ScanDialogObject.h"
 #include "ScanPresets.h"
 #include "ZqStr32.h"
 #include "model/SessionFakes.h"
@@ -38,6 +39,19 @@ class DialogDriver : public FakeDriver {
     return 1;
   }
 };
+
+// The skin library's functions, for the skinned look; the caller frees it.
+HMODULE BindSkinLibrary() {
+  const HMODULE library = LoadLibraryA("ZqRes32g.dll");
+  EXPECT_NE(library, nullptr);
+  SkinFunctions& skin = ScanUiEnvironment().skin;
+  skin.GetWindowRect = Bind<RES_GetWindowRectFn>(library, "RES_GetWindowRect");
+  skin.GetWindowRgn = Bind<RES_GetWindowRgnFn>(library, "RES_GetWindowRgn");
+  skin.GetCtrlStateCount = Bind<RES_GetCtrlStateCountFn>(library, "RES_GetCtrlStateCount");
+  skin.GetBmpRes = Bind<RES_GetBmpResFn>(library, "RES_GetBmpRes");
+  skin.FreeBmpRes = Bind<RES_FreeBmpResFn>(library, "RES_FreeBmpRes");
+  return library;
+}
 
 // Posts Close (2062) to the dialog g_closing once its window is up; a timer
 // of the test's thread, so it runs inside the dialog's own loop.
@@ -208,6 +222,11 @@ TEST_F(ScanDialogTest, ScanWithTheDataSource) {
   EXPECT_TRUE(IsWindow(dialog->Handle())) << "Esc never closes the dialog";
   EXPECT_TRUE(data.flags.stop) << "Esc stops the running scan";
   EXPECT_EQ(driver.scanEnds, 0) << "the data source ends the scan, once";
+  EXPECT_FALSE(Shown(2033)) << "idle look at once";
+  EXPECT_TRUE(Enabled(2030));
+  EXPECT_EQ(dialog->ProgressWindow(), nullptr);
+  Command(2030);
+  EXPECT_EQ(notices.size(), 1u) << "the stopped scan has not ended yet";
   session.sessionIdle = 1;
   dialog->FinishScan();
   EXPECT_FALSE(Shown(2033));
@@ -366,7 +385,9 @@ TEST_F(ScanDialogTest, ProgressPictureIsDrawnWhereTheModelPlacesIt) {
 // A scanner whose scan to file writes a 24-bit picture of one colour.
 class FileDriver : public DialogDriver {
  public:
+  int scanFiles = 0;
   int SS_Scan2File(const char* path, ScanRequest* request, uint32_t) override {
+    ++scanFiles;
     const int width = static_cast<int>((request->Param.Right - request->Param.Left) * request->Param.Resolution);
     const int height = static_cast<int>((request->Param.Bottom - request->Param.Top) * request->Param.Resolution);
     const int stride = (width * 3 + 3) / 4 * 4;
@@ -409,16 +430,71 @@ TEST_F(ScanDialogTest, StandAloneScanWritesEveryAreaAndItsProgressFile) {
   services.driver = &driver;
 }
 
+// A double click on Scan: the second command comes while the first sets up
+// the scanning look (its progress window zooms open, dispatching messages).
+TEST_F(ScanDialogTest, TwoScanCommandsPostedBackToBackStartOneScan) {
+  FileDriver files;
+  services.driver = &files;
+  for (const bool alone : {false, true}) {
+    for (const bool standard : {true, false}) {
+      const std::string what = std::string(alone ? "stand-alone, " : "data source, ") + (standard ? "standard" : "skinned");
+      EnvironmentScope look(standard);
+      const HMODULE library = standard ? nullptr : BindSkinLibrary();
+      standAlone = alone;
+      notices.clear();
+      session.sessionIdle = 1;
+      Open(standard);
+      ASSERT_NE(dialog->PreviewWindow(), nullptr) << what;
+      const int scans = files.scanFiles;
+      PostMessageA(dialog->Handle(), WM_COMMAND, 2030, 0);
+      PostMessageA(dialog->Handle(), WM_COMMAND, 2030, 0);
+      Settle(100);
+      if (alone)
+        EXPECT_EQ(files.scanFiles - scans, 1) << what << ": one scan of the one area";
+      else
+        EXPECT_EQ(notices, (std::vector<std::string>{"TU_PrepareXfer"})) << what;
+      dialog.reset();
+      if (library) FreeLibrary(library);
+    }
+  }
+  std::remove("scanbmp0.bmp");
+  std::remove("spross0.bmp");
+  services.driver = &driver;
+}
+
+// The application closes the source (UI_CloseUI) while the dialog's preview
+// runs: the preview stops at its next step, in a dialog object that is
+// still there.
+TEST_F(ScanDialogTest, ClosingTheDialogDuringItsPreviewEndsThePreviewFirst) {
+  ScanDialogObject object(services, [] { return true; });
+  const HWND window = static_cast<HWND>(object.CreateUI(parent.Handle(), 0));
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  int blocksAfterClose = -1;
+  driver.previewInit = [](const ScanRequest*, BmpInfoHeader* header, int32_t* lineBytes) {
+    *header = BmpInfoHeader{40, 100, 400, 1, 24, 0, 0, 0, 0, 0, 0};
+    *lineBytes = 300;
+    return 1;
+  };
+  driver.previewScan = [&](uint8_t*, int16_t lines) -> int16_t {
+    if (blocksAfterClose >= 0)
+      ++blocksAfterClose;
+    else if (object.DestroyUI())
+      blocksAfterClose = 0;
+    return lines;
+  };
+  SendMessageA(window, WM_COMMAND, 2031, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(blocksAfterClose, 0) << "the preview went on in a closed dialog";
+  EXPECT_EQ(driver.locksHeld, 0);
+  session.sessionIdle = 1;
+  EXPECT_NE(object.CreateUI(parent.Handle(), 0), nullptr) << "the dialog opens again";
+  object.DestroyUI();
+}
+
 TEST_F(ScanDialogTest, SkinnedLookWithFiveResolutionDigits) {
-  const HMODULE library = LoadLibraryA("ZqRes32g.dll");
-  ASSERT_NE(library, nullptr);
   EnvironmentScope skinned(false);
-  SkinFunctions& skin = ScanUiEnvironment().skin;
-  skin.GetWindowRect = Bind<RES_GetWindowRectFn>(library, "RES_GetWindowRect");
-  skin.GetWindowRgn = Bind<RES_GetWindowRgnFn>(library, "RES_GetWindowRgn");
-  skin.GetCtrlStateCount = Bind<RES_GetCtrlStateCountFn>(library, "RES_GetCtrlStateCount");
-  skin.GetBmpRes = Bind<RES_GetBmpResFn>(library, "RES_GetBmpRes");
-  skin.FreeBmpRes = Bind<RES_FreeBmpResFn>(library, "RES_FreeBmpRes");
+  const HMODULE library = BindSkinLibrary();
   driver.maxResolution = 12000;
   CScanDlg& dlg = Open(false);
   RECT window;

@@ -10,10 +10,13 @@ Outcome ImageTransfers::Unfinished(TW_UINT16 rc, TW_UINT16 cc, int state) {
   return {rc, cc};
 }
 
+// The last image's transfer ended one way or another.
 Outcome ImageTransfers::Finished(Outcome outcome) {
-  if (s_.ShowUI && s_.PendingCount == 1) ui_.EndScanSession();
+  if (s_.PendingCount == 1) EndSession();
   return outcome;
 }
+
+Outcome ImageTransfers::NothingScanned() { return Finished(Unfinished(TWRC_CANCEL, TWCC_SUCCESS, 700)); }
 
 Outcome ImageTransfers::NativeXfer(TW_HANDLE& image) {
   switch (native_.ScanToDib(s_.OutHeader, image)) {
@@ -26,9 +29,9 @@ Outcome ImageTransfers::NativeXfer(TW_HANDLE& image) {
 
 Outcome ImageTransfers::FileXfer() {
   switch (file_.ScanToBmpFile(s_.FileName, s_.OutHeader)) {
-    case kXferComplete: s_.SourceState = 700; return {TWRC_XFERDONE, TWCC_SUCCESS};
-    case kXferCancelled: return Unfinished(TWRC_CANCEL, TWCC_SUCCESS, 700);
-    default: return Unfinished(TWRC_FAILURE, TWCC_OPERATIONERROR, s_.SourceState);
+    case kXferComplete: s_.SourceState = 700; return Finished({TWRC_XFERDONE, TWCC_SUCCESS});
+    case kXferCancelled: return Finished(Unfinished(TWRC_CANCEL, TWCC_SUCCESS, 700));
+    default: return Finished(Unfinished(TWRC_FAILURE, TWCC_OPERATIONERROR, s_.SourceState));
   }
 }
 
@@ -68,4 +71,11 @@ void ImageTransfers::EndTransfer() {
   loop_.Finish();
   strips_.Reset();
   loop_.EndScan();
+  s_.NothingToScan = false;
+}
+
+void ImageTransfers::EndSession() {
+  if (!s_.UiSessionOpen) return;
+  s_.UiSessionOpen = false;
+  ui_.EndScanSession();
 }

@@ -17,9 +17,13 @@ class ImageTransfers {
   Outcome NativeXfer(TW_HANDLE& image);
   Outcome MemXfer(TW_IMAGEMEMXFER& xfer);
   Outcome FileXfer();
+  // The transfer of an acquisition that had nothing to scan: cancelled.
+  Outcome NothingScanned();
   // The end of a transfer (MSG_ENDXFER, reset, disable, close): the band and
   // the progress window go, and a scan still set up is ended.
   void EndTransfer();
+  // UI_EndScanSession for a session that the dialog's Scan opened, once.
+  void EndSession();
 
  private:
   Outcome Finished(Outcome outcome);

@@ -42,6 +42,15 @@ struct SourceSession {
   int XferMech = TWSX_NATIVE;
   // UI_ScanInit was called and its UI_ScanEnd is still due.
   bool ScanOpen = false;
+  // UI_StartScanSession opened the dialog's session and its
+  // UI_EndScanSession is still due.
+  bool UiSessionOpen = false;
+  // The dialog's Scan found no area to scan: the transfer is answered as
+  // cancelled.
+  bool NothingToScan = false;
+  // A triplet or the dialog's Scan is running and may dispatch messages:
+  // nested calls that would change what it works on are refused.
+  bool Busy = false;
   std::string FileName = kDefaultFileName;
   TW_UINT16 FileFormat = TWFF_BMP;
 

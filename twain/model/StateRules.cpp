@@ -13,7 +13,7 @@ const StateRule kRules[] = {
     {DAT_CAPABILITY, MSG_GET, 3, 7},
     {DAT_CAPABILITY, MSG_GETCURRENT, 3, 7},
     {DAT_CAPABILITY, MSG_GETDEFAULT, 3, 7},
-    {DAT_CAPABILITY, MSG_RESET, 3, 7},
+    {DAT_CAPABILITY, MSG_RESET, 4, 4},
     {DAT_CAPABILITY, MSG_SET, 4, 4},
     {DAT_STATUS, MSG_GET, 3, 7},
     {DAT_PENDINGXFERS, MSG_GET, 4, 7},
@@ -54,4 +54,9 @@ bool IsKnownDataType(TW_UINT32 dg, TW_UINT16 dat) {
   for (const StateRule& rule : kRules)
     if (rule.dat == dat) return true;
   return false;
+}
+
+bool IsQuery(TW_UINT16 dat, TW_UINT16 msg) {
+  const bool transfer = dat == DAT_IMAGENATIVEXFER || dat == DAT_IMAGEMEMXFER || dat == DAT_IMAGEFILEXFER;
+  return !transfer && (msg == MSG_GET || msg == MSG_GETCURRENT || msg == MSG_GETDEFAULT);
 }

@@ -15,3 +15,5 @@ struct StateRule {
 const StateRule* FindStateRule(TW_UINT16 dat, TW_UINT16 msg);
 // Whether the source knows the data type in the group at all.
 bool IsKnownDataType(TW_UINT32 dg, TW_UINT16 dat);
+// Whether the triplet only reads the source's state (a transfer never does).
+bool IsQuery(TW_UINT16 dat, TW_UINT16 msg);

@@ -4,6 +4,23 @@
 
 #include <cstring>
 
+namespace {
+
+// Marks the source busy for a scope; nested scopes keep it so.
+class BusyScope {
+ public:
+  explicit BusyScope(SourceSession& s) : s_(s), was_(s.Busy) { s_.Busy = true; }
+  ~BusyScope() { s_.Busy = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  SourceSession& s_;
+  bool was_;
+};
+
+}  // namespace
+
 TwainSource::TwainSource(ScanUi& ui, SourceShell& shell, TwainMemory& memory, const BufferLimits& limits,
                          const TW_IDENTITY& identity)
     : ui_(ui), shell_(shell), caps_(s_, ui, memory), images_(s_), transfers_(s_, ui, shell, memory, limits) {
@@ -23,6 +40,10 @@ TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, T
     outcome = ProcessEvent(static_cast<TW_EVENT*>(data));
   else if (!IsKnownDataType(dg, dat))
     outcome = Failed(TWCC_BADPROTOCOL);
+  else if (s_.Busy && !IsQuery(dat, msg))
+    // Called from a message dispatched by the running work (a transfer's
+    // band loop): it would pull the band or the scan from under it.
+    outcome = Failed(TWCC_SEQERROR);
   else
     outcome = Dispatch(origin, dat, msg, data);
   if (outcome.rc == TWRC_FAILURE) s_.ConditionCode = outcome.cc;
@@ -35,6 +56,7 @@ Outcome TwainSource::Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg,
   if (!s_.InState(rule->lowest, rule->highest)) return Failed(TWCC_SEQERROR);
   // The file transfer is the one triplet without data: its file was set up.
   if (!data && dat != DAT_IMAGEFILEXFER) return Failed(TWCC_BADVALUE);
+  BusyScope busy(s_);
   switch (dat) {
     case DAT_IDENTITY: return Identity(origin, msg, static_cast<TW_IDENTITY*>(data));
     case DAT_USERINTERFACE: return UserInterface(msg, static_cast<TW_USERINTERFACE*>(data));
@@ -47,6 +69,8 @@ Outcome TwainSource::Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg,
 }
 
 Outcome TwainSource::ImageTriplet(TW_UINT16 dat, TW_UINT16 msg, void* data) {
+  const bool transfer = dat == DAT_IMAGENATIVEXFER || dat == DAT_IMAGEMEMXFER || dat == DAT_IMAGEFILEXFER;
+  if (transfer && s_.NothingToScan) return transfers_.NothingScanned();
   switch (dat) {
     case DAT_SETUPMEMXFER: return images_.SetupMemXfer(*static_cast<TW_SETUPMEMXFER*>(data));
     case DAT_SETUPFILEXFER: return images_.SetupFileXfer(msg, *static_cast<TW_SETUPFILEXFER*>(data));
@@ -116,7 +140,11 @@ Outcome TwainSource::EnableDS(TW_USERINTERFACE* ui) {
   s_.Client = ClientSwitchesOf(s_.AppIdentity);
   if (s_.Client.qualityMode >= 0) ui_.SetQualityMode(static_cast<int16_t>(s_.Client.qualityMode));
   if (!s_.ShowUI) {
-    PrepareXfer();
+    // Without the dialog the application's count rules; "any number" (-1)
+    // or none scans one image.
+    if (s_.ScanAreaCount <= 0) s_.ScanAreaCount = 1;
+    if (s_.Indicators) shell_.CreateProgress(s_.ParentWindow);
+    StartXfer();
     return Succeeded();
   }
   ui->ModalUI = 0;
@@ -144,21 +172,35 @@ void TwainSource::ScanInit(int16_t area) {
 }
 
 int TwainSource::PrepareXfer() {
-  if (s_.ShowUI) {
-    ui_.StartScanSession(&s_.ScanAreaCount);
+  // Only the shown dialog of an enabled source between acquisitions starts
+  // one, never from inside running work.
+  if (s_.Busy || s_.SourceState != 500) return 0;
+  BusyScope busy(s_);
+  int16_t areas = 0;
+  s_.UiSessionOpen = ui_.StartScanSession(&areas) != 0;
+  // A dialog with no area, or whose session could not start, gives the
+  // application one image that is cancelled, so that the acquisition and
+  // the dialog's session end the usual way.
+  s_.NothingToScan = !s_.UiSessionOpen || areas <= 0;
+  s_.ScanAreaCount = s_.NothingToScan ? 1 : areas;
+  StartXfer();
+  return 1;
+}
+
+void TwainSource::StartXfer() {
+  if (s_.NothingToScan) {
+    s_.OutHeader = BmpInfoHeader{};
+    s_.OutLineBytes = 0;
+    // The started session still owes the dialog its UI_ScanEnd.
+    s_.ScanOpen = s_.UiSessionOpen;
   } else {
-    // Without the dialog the application's count rules; "any number" (-1)
-    // or none scans one image.
-    if (s_.ScanAreaCount <= 0) s_.ScanAreaCount = 1;
-    if (s_.Indicators) shell_.CreateProgress(s_.ParentWindow);
+    ScanInit(0);
   }
-  ScanInit(0);
   if (shell_.HasProgress()) shell_.PumpProgress();
   s_.PendingCount = s_.ScanAreaCount;
   s_.XferCountCurrent = s_.ScanAreaCount;
   s_.SourceState = 600;
   shell_.Notify(&s_.SourceIdentity, &s_.AppIdentity, MSG_XFERREADY);
-  return 1;
 }
 
 int TwainSource::SendCloseDSRequest() {
@@ -169,7 +211,7 @@ int TwainSource::SendCloseDSRequest() {
 void TwainSource::EndScan() {
   if (!s_.InState(6, 7)) return;
   transfers_.EndTransfer();
-  if (s_.ShowUI) ui_.EndScanSession();
+  transfers_.EndSession();
 }
 
 Outcome TwainSource::PendingXfers(TW_UINT16 msg, TW_PENDINGXFERS* pending) {
@@ -190,6 +232,7 @@ Outcome TwainSource::EndXfer(TW_PENDINGXFERS* pending) {
   if (s_.PendingCount > 0) --s_.PendingCount;
   pending->Count = static_cast<TW_UINT16>(s_.PendingCount);
   if (s_.PendingCount == 0) {
+    transfers_.EndSession();
     s_.SourceState = 500;
     return Succeeded();
   }

@@ -12,7 +12,7 @@ class TwainSource {
               const TW_IDENTITY& identity);
 
   TW_UINT16 Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data);
-  // The dialog's Scan command, or an enable without the dialog.
+  // The dialog's Scan command; 0 when the source is not waiting for one.
   int PrepareXfer();
   // The dialog was closed.
   int SendCloseDSRequest();
@@ -36,6 +36,8 @@ class TwainSource {
   // UI_ScanInit of an area, with the pixel type coded as the scan mode
   // around it when the scan runs without the dialog.
   void ScanInit(int16_t area);
+  // Sets up the first image of an acquisition and announces it.
+  void StartXfer();
   // Ends a scan still set up when the application leaves states 6 and 7.
   void EndScan();
 

@@ -79,7 +79,8 @@ const Case kCases[] = {
 TEST(CapabilityNegotiationTest, EachCapabilityAnswersEachMessage) {
   for (const Case& c : kCases) {
     SourceHarness h;
-    h.ToState(5);
+    // Capabilities are reset, like set, in state 4 only.
+    h.ToState(c.msg == MSG_RESET ? 4 : 5);
     const Answer a = Ask(h, c.cap, c.msg);
     const Answer& e = c.expected;
     EXPECT_EQ(e.rc, a.rc) << std::hex << c.cap << " msg " << c.msg;

@@ -225,4 +225,24 @@ TEST(ImageTransfersTest, ImageInfoFollowsTheDialogsArea) {
   }
 }
 
+// Once the scan is set up the application cannot reset the capabilities
+// behind the image information.
+TEST(ImageTransfersTest, ImageInfoKeepsDescribingTheScanSetUp) {
+  SourceHarness h;
+  h.ui.SetImage(16, 10, 24);
+  h.ToState(4);
+  ASSERT_EQ(TWRC_SUCCESS, h.SetOne(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_RGB));
+  ASSERT_EQ(TWRC_SUCCESS, h.Enable(false));
+  for (const TW_UINT16 cap : {ICAP_PIXELTYPE, ICAP_XRESOLUTION}) {
+    TW_CAPABILITY capability{cap, TWON_ONEVALUE, nullptr};
+    EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_CAPABILITY, MSG_RESET, &capability)) << cap;
+    EXPECT_EQ(TWCC_SEQERROR, h.Condition()) << cap;
+    if (capability.hContainer) h.memory.Free(capability.hContainer);
+  }
+  TW_IMAGEINFO info{};
+  ASSERT_EQ(TWRC_SUCCESS, h.Image(DAT_IMAGEINFO, MSG_GET, &info));
+  EXPECT_EQ(TWPT_RGB, info.PixelType);
+  EXPECT_EQ(24, int{info.BitsPerPixel});
+}
+
 }  // namespace

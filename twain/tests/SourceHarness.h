@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 struct SourceHarness {
   explicit SourceHarness(const BufferLimits& limits = BufferLimits{})
       : source(ui, shell, memory, limits, MakeSourceIdentity("Family", "Product", "V1.00")) {
@@ -56,7 +58,32 @@ struct SourceHarness {
     memory.Free(capability.hContainer);
     return rc;
   }
+  // The transfer mechanism, in state 4; files go to the test's folder.
+  void UseMech(TW_UINT16 mech) {
+    ASSERT_EQ(TWRC_SUCCESS, SetOne(ICAP_XFERMECH, TWTY_UINT16, mech));
+    TW_SETUPFILEXFER setup{};
+    PutTwainText(setup.FileName, sizeof setup.FileName, ::testing::TempDir() + "twain_source_test.bmp");
+    setup.Format = TWFF_BMP;
+    ASSERT_EQ(TWRC_SUCCESS, Control(DAT_SETUPFILEXFER, MSG_SET, &setup));
+  }
   TW_UINT16 NativeXfer(TW_HANDLE& image) { return Image(DAT_IMAGENATIVEXFER, MSG_GET, &image); }
+  // The transfer of one image by the mechanism, strip by strip in memory;
+  // the last return code.
+  TW_UINT16 Transfer(TW_UINT16 mech) {
+    if (mech == TWSX_FILE) return Image(DAT_IMAGEFILEXFER, MSG_GET, nullptr);
+    if (mech == TWSX_NATIVE) {
+      TW_HANDLE image = nullptr;
+      const TW_UINT16 rc = NativeXfer(image);
+      if (image) memory.Free(image);
+      return rc;
+    }
+    std::vector<uint8_t> buffer(4096);
+    TW_IMAGEMEMXFER xfer{};
+    xfer.Memory = {TWMF_POINTER, TW_UINT32(buffer.size()), buffer.data()};
+    TW_UINT16 rc = TWRC_SUCCESS;
+    while (rc == TWRC_SUCCESS) rc = Image(DAT_IMAGEMEMXFER, MSG_GET, &xfer);
+    return rc;
+  }
   TW_UINT16 EndXfer(TW_UINT16& count) {
     TW_PENDINGXFERS pending{};
     const TW_UINT16 rc = Control(DAT_PENDINGXFERS, MSG_ENDXFER, &pending);
@@ -86,5 +113,6 @@ struct SourceHarness {
   FakeMemory memory;
   TwainSource source;
   TW_IDENTITY app{};
+  TW_PENDINGXFERS pending{};
   int parent = 0;
 };

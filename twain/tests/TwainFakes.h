@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +78,10 @@ class FakeScanUi : public ScanUi {
   }
   int CloseUI() override { return Call("CloseUI", 1); }
   void SetQualityMode(int16_t quality) override { lastQuality = quality; Call("SetQualityMode", 0); }
-  int StartScanSession(int16_t* areas) override { *areas = dialogAreas; return Call("StartScanSession", 1); }
+  int StartScanSession(int16_t* areas) override {
+    *areas = dialogAreas;
+    return Call("StartScanSession", sessionStarts);
+  }
   int ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes, int16_t area) override {
     scanModeAtInit = request->Param.ScanMode;
     if (uiShown && areaScanMode >= 0) request->Param.ScanMode = areaScanMode;
@@ -91,6 +95,8 @@ class FakeScanUi : public ScanUi {
   }
   int16_t Scan(uint8_t* buffer, int lines, int* stopped) override {
     Call("Scan", 0);
+    // The messages that the real interface dispatches here.
+    if (duringScan) duringScan();
     if (stopAfter >= 0 && delivered >= stopAfter) {
       *stopped = 1;
       return 0;
@@ -133,6 +139,8 @@ class FakeScanUi : public ScanUi {
   int initSucceeds = 1;
   bool createsWindow = true;
   int16_t dialogAreas = 1;
+  int sessionStarts = 1;
+  std::function<void()> duringScan;
   int16_t areaScanMode = -1;  // the dialog's area's scan mode, none when negative
   int blockLines = 1 << 30;
   int linesAvailable = -1;  // -1: the whole image

@@ -287,4 +287,127 @@ TEST(TwainSourceTest, TheTransferGroupIsImages) {
   }
 }
 
+// An application whose window procedure, run by the messages that the
+// transfer dispatches, calls the source again: every call that would change
+// the state is refused and the transfer goes on to its image.
+TEST(TwainSourceTest, NestedCallsDuringATransferAreRefused) {
+  struct Nested {
+    TW_UINT16 dat;
+    TW_UINT16 msg;
+  } nested[] = {{DAT_USERINTERFACE, MSG_DISABLEDS},
+                {DAT_IDENTITY, MSG_CLOSEDS},
+                {DAT_PENDINGXFERS, MSG_ENDXFER},
+                {DAT_PENDINGXFERS, MSG_RESET}};
+  for (const TW_UINT16 mech : {TWSX_NATIVE, TWSX_MEMORY, TWSX_FILE}) {
+    for (const Nested& call : nested) {
+      SourceHarness h;
+      h.ui.blockLines = 3;
+      h.ToState(4);
+      h.UseMech(mech);
+      ASSERT_EQ(TWRC_SUCCESS, h.Enable(true));
+      ASSERT_EQ(1, h.source.PrepareXfer());
+      std::vector<std::pair<TW_UINT16, TW_UINT16>> answers;
+      int prepared = -1;
+      h.ui.duringScan = [&] {
+        uint8_t data[512] = {};
+        std::memcpy(data, &h.source.Session().SourceIdentity, sizeof(TW_IDENTITY));
+        const TW_UINT16 rc = h.Control(call.dat, call.msg, data);
+        answers.emplace_back(rc, h.Condition());
+        prepared = h.source.PrepareXfer();
+      };
+      const std::string what = std::to_string(mech) + ": " + std::to_string(call.dat) + "/" +
+                               std::to_string(call.msg);
+      EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
+      ASSERT_FALSE(answers.empty()) << what;
+      for (const auto& answer : answers) {
+        EXPECT_EQ(TWRC_FAILURE, answer.first) << what;
+        EXPECT_EQ(TWCC_SEQERROR, answer.second) << what;
+      }
+      EXPECT_EQ(0, prepared) << what << ": the dialog's Scan cannot start a second scan";
+      EXPECT_EQ(7, h.State()) << what;
+      // Between transfers the same calls are answered again, and the source
+      // acquires as before.
+      h.ui.duringScan = nullptr;
+      TW_UINT16 count = 9;
+      EXPECT_EQ(TWRC_SUCCESS, h.EndXfer(count)) << what;
+      EXPECT_EQ(5, h.State()) << what;
+      ASSERT_EQ(1, h.source.PrepareXfer()) << what;
+      EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
+    }
+  }
+}
+
+// However an acquisition started by the dialog's Scan ends, the dialog's
+// session ends exactly once and the dialog can start the next one.
+TEST(TwainSourceTest, TheDialogsSessionEndsOnceWhateverEndsTheAcquisition) {
+  struct Case {
+    const char* name;
+    int16_t areas;
+    int sessionStarts;
+    void (*run)(SourceHarness&);
+    TW_UINT16 mech = TWSX_NATIVE;
+  } cases[] = {
+      {"native image", 1, 1, [](SourceHarness& h) { h.Transfer(TWSX_NATIVE); }},
+      {"memory image", 1, 1, [](SourceHarness& h) { h.Transfer(TWSX_MEMORY); }, TWSX_MEMORY},
+      {"file image", 1, 1, [](SourceHarness& h) { h.Transfer(TWSX_FILE); }, TWSX_FILE},
+      {"end of transfer with images pending", 3, 1,
+       [](SourceHarness& h) {
+         h.Transfer(TWSX_NATIVE);
+         TW_UINT16 count = 0;
+         h.EndXfer(count);
+         h.EndXfer(count);
+       }},
+      {"reset in state 6", 2, 1, [](SourceHarness& h) { h.Control(DAT_PENDINGXFERS, MSG_RESET, &h.pending); }},
+      {"reset in state 7", 2, 1,
+       [](SourceHarness& h) {
+         h.Transfer(TWSX_NATIVE);
+         h.Control(DAT_PENDINGXFERS, MSG_RESET, &h.pending);
+       }},
+      {"disable", 2, 1,
+       [](SourceHarness& h) {
+         TW_USERINTERFACE ui{1, 0, nullptr};
+         h.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
+         h.Enable(true);
+       }},
+      {"no area", 0, 1, [](SourceHarness& h) { EXPECT_EQ(TWRC_CANCEL, h.Transfer(TWSX_NATIVE)); }},
+      {"session not started", 1, 0, [](SourceHarness& h) { EXPECT_EQ(TWRC_CANCEL, h.Transfer(TWSX_FILE)); },
+       TWSX_FILE},
+  };
+  for (const Case& c : cases) {
+    SourceHarness h;
+    h.ui.dialogAreas = c.areas;
+    h.ui.sessionStarts = c.sessionStarts;
+    h.ToState(4);
+    h.UseMech(c.mech);
+    ASSERT_EQ(TWRC_SUCCESS, h.Enable(true));
+    ASSERT_EQ(1, h.source.PrepareXfer()) << c.name;
+    EXPECT_EQ(6, h.State()) << c.name;
+    EXPECT_EQ(std::vector<TW_UINT16>{MSG_XFERREADY}, h.shell.notices) << c.name;
+    c.run(h);
+    if (h.State() > 5) {
+      TW_UINT16 count = 0;
+      EXPECT_EQ(TWRC_SUCCESS, h.EndXfer(count)) << c.name;
+    }
+    EXPECT_EQ(5, h.State()) << c.name;
+    EXPECT_EQ(c.sessionStarts, h.ui.Count("EndScanSession")) << c.name;
+    // A started session with no area still owes the dialog its scan's end.
+    const int startedEmpty = c.areas == 0 && c.sessionStarts;
+    EXPECT_EQ(h.ui.Count("ScanInit") + startedEmpty, h.ui.Count("ScanEnd")) << c.name;
+    h.ui.sessionStarts = 1;
+    EXPECT_EQ(1, h.source.PrepareXfer()) << c.name << ": the dialog scans again";
+    EXPECT_EQ(2, h.ui.Count("StartScanSession")) << c.name;
+  }
+}
+
+TEST(TwainSourceTest, TheDialogsScanIsRefusedOutsideState5) {
+  for (int state : {3, 4, 6, 7}) {
+    SourceHarness h;
+    h.ToState(state);
+    const int starts = h.ui.Count("StartScanSession");
+    EXPECT_EQ(0, h.source.PrepareXfer()) << state;
+    EXPECT_EQ(state, h.State());
+    EXPECT_EQ(starts, h.ui.Count("StartScanSession")) << state;
+  }
+}
+
 }  // namespace

@@ -225,6 +225,25 @@ TEST_F(PreviewImagingTest, SixVariationRequests) {
   EXPECT_EQ(int(host.active.ToneD[0]), 93);
 }
 
+// A variation chosen after the exposure changed keeps the new exposure.
+TEST_F(PreviewImagingTest, ExposureChangesReachTheVariations) {
+  std::memset(host.active.Param.Exposure, 0, sizeof host.active.Param.Exposure);
+  imaging.BuildVariations();
+  ScanRequest changed = host.active;
+  const int16_t exposure[4] = {11, 22, 33, 44};
+  std::memcpy(changed.Param.Exposure, exposure, sizeof exposure);
+  // One colour's value (true gray), then all four.
+  const struct {
+    int slot;
+    int16_t expected[4];
+  } cases[] = {{2, {0, 0, 33, 0}}, {-1, {11, 22, 33, 44}}};
+  for (const auto& c : cases) {
+    imaging.CopyExposureToVariations(changed, c.slot);
+    for (const ScanRequest& v : imaging.VariationRequests())
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(int(v.Param.Exposure[i]), int(c.expected[i])) << "slot " << c.slot << " value " << i;
+  }
+}
+
 TEST_F(PreviewImagingTest, LineArtVariationsStepTheThresholdByFive) {
   host.active.Param.ScanMode = kScanLineArt;
   struct Case {

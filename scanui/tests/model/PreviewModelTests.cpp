@@ -152,6 +152,23 @@ TEST_F(PreviewModelTest, ZoomLimitsAndTheClickedSpot) {
   EXPECT_EQ(model.Current()->numbers, start);
 }
 
+// A new preview is shown whole, its areas where they were on the page.
+TEST_F(PreviewModelTest, ResetViewGoesBackToZoomOne) {
+  model.SetToolMode(0);
+  const AreaNumbers start = model.Current()->numbers;
+  const ScanRequest window = model.Current()->request;
+  ASSERT_TRUE(model.ZoomAt(true, {50, 60}));
+  ASSERT_TRUE(model.ZoomAt(true, {10, 10}));
+  model.ResetView();
+  EXPECT_EQ(model.Zoom(), 1);
+  EXPECT_EQ(model.ScrollX(), 0);
+  EXPECT_EQ(model.ScrollY(), 0);
+  EXPECT_EQ(model.Current()->zoom, 1);
+  EXPECT_EQ(model.Current()->numbers, start);
+  EXPECT_FLOAT_EQ(model.Current()->request.Param.Right, window.Param.Right);
+  EXPECT_FALSE(model.HorizontalBarShown());
+}
+
 TEST_F(PreviewModelTest, ScrollStepsAndLimits) {
   model.SetToolMode(0);
   model.ZoomAt(true, {0, 0});

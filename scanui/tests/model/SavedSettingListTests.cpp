@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "SavedSettingList.h"
@@ -90,6 +91,36 @@ TEST(SavedSettingList, TwentyThirdNameIsRefusedButReplacingWorks) {
   EXPECT_EQ(list.Count(), kMaxSavedSettings);
   EXPECT_EQ(list.Save("S105", {Area(1200, 4.0f)}, kYes), SaveOutcome::kReplaced);
   EXPECT_EQ(+list.Settings()[5].requests[0].Param.Resolution, 1200);
+}
+
+// While the replace question is open the list may change under the save
+// (another save, a deletion): the answer lands on the setting as it is then.
+TEST(SavedSettingList, TheListMayChangeWhileTheReplaceQuestionIsOpen) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(SavedSettingList&);
+    std::vector<std::string> names;
+    SaveOutcome outcome;
+  } cases[] = {
+      {"names inserted before it", [](SavedSettingList& l) {
+         for (const char* n : {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8"}) l.Save(n, {Area(75, 1.0f)}, kYes);
+       }, {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "b", "c"}, SaveOutcome::kReplaced},
+      {"the setting deleted", [](SavedSettingList& l) { l.Delete(0); }, {"B", "c"}, SaveOutcome::kInserted},
+  };
+  for (const Case& c : cases) {
+    SavedSettingList list;
+    for (const char* name : {"b", "c"}) list.Save(name, {Area(300, 4.0f)}, kYes);
+    const SaveOutcome outcome = list.Save("B", {Area(600, 5.0f)}, [&] {
+      c.meanwhile(list);
+      return true;
+    });
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    EXPECT_EQ(Names(list), c.names) << c.name;
+    const auto b = std::find_if(list.Settings().begin(), list.Settings().end(),
+                                [](const SavedSetting& s) { return s.name == "b" || s.name == "B"; });
+    ASSERT_NE(b, list.Settings().end()) << c.name;
+    EXPECT_EQ(+b->requests.at(0).Param.Resolution, 600) << c.name;
+  }
 }
 
 TEST(SavedSettingList, ReadsShortAndOutOfRangeSections) {

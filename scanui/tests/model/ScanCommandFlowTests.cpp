@@ -18,6 +18,7 @@ class FakePorts : public ScanCommandPorts {
   std::vector<std::string> log;
   ScanCommandFlow* flow = nullptr;
   bool stopDuringWork = false;
+  bool pumping = false;
 
   bool TakePortLock() override {
     if (!lockFree) return false;
@@ -40,8 +41,17 @@ class FakePorts : public ScanCommandPorts {
   bool SessionIdle() override { return idle; }
   void SetSessionIdle(bool on) override { idle = on; }
   bool DataSourceSessionOpen() override { return sessionOpen; }
+  // The scanning look's progress window dispatches messages: a second Scan
+  // or Preview posted meanwhile arrives here.
   void SetScanningState(bool scanning, bool progress) override {
     log.push_back(std::string(scanning ? "scanning" : "idle") + (progress ? "+progress" : ""));
+    if (!scanning || pumping) return;
+    pumping = true;
+    const size_t before = log.size();
+    flow->Scan();
+    flow->Preview();
+    EXPECT_EQ(log.size(), before) << "a command started while the scanning look was set up";
+    pumping = false;
   }
   void ShowProgressFace(bool progress) override { log.push_back(progress ? "progress face" : "text face"); }
   bool NotifyDataSource() override {
@@ -203,7 +213,7 @@ TEST(ScanCommandFlow, StopOnlyAsksTheRunningWorkToEnd) {
   EXPECT_FALSE(f.flow.StopRequested()) << "a new preview clears the request";
 }
 
-TEST(ScanCommandFlow, StopDuringADataSourceScanLeavesTheEndToIt) {
+TEST(ScanCommandFlow, StopDuringADataSourceScanReturnsToIdleAndLeavesTheEndToIt) {
   Fixture f;
   f.flow.Scan();
   f.ports.idle = false;  // the data source started its session
@@ -211,8 +221,8 @@ TEST(ScanCommandFlow, StopDuringADataSourceScanLeavesTheEndToIt) {
   f.flow.Stop();
   f.flow.Stop();
   EXPECT_TRUE(f.flow.StopRequested());
-  EXPECT_TRUE(f.ports.log.empty()) << "neither the scan's end nor the idle look comes from Stop";
-  EXPECT_FALSE(f.ports.idle);
+  EXPECT_EQ(f.ports.log, (Log{"text face", "idle+progress"})) << "the idle look at once, once";
+  EXPECT_FALSE(f.ports.idle) << "the scan's end stays with the data source";
 }
 
 TEST(ScanCommandFlow, ConnectButton) {
