@@ -19,8 +19,6 @@ void CWaveWnd::SetLines(const uint8_t* reference, const uint8_t* scan, int n, in
   Invalidate();
 }
 
-void CWaveWnd::UnregisterWaveClass() { UnregisterClassA(kClassName, GetModuleHandleA(nullptr)); }
-
 bool CWaveWnd::OnPaint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(Handle(), &paint);

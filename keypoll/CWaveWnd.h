@@ -20,8 +20,6 @@ class CWaveWnd : public Window {
   // Keeps a copy of n samples of each line, drawn against fullScale.
   void SetLines(const uint8_t* reference, const uint8_t* scan, int n, int fullScale);
   const WaveView& View() const { return view_; }
-  // The window class goes with the module that registered it.
-  static void UnregisterWaveClass();
 
  protected:
   bool OnEraseBackground(HDC) override { return true; }

@@ -1,6 +1,7 @@
 #include "PollLibrary.h"
 
 #include "CPollDebugDlg.h"
+#include "Window.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ PollLibrary& Poll() { return *library; }
 // Unload saves the detector's settings through the manager's destruction. The
 // debug window is made by the first PollInitKey or PollInit and ended by
 // PollEnd, never here.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     DisableThreadLibraryCalls(instance);
     library = new PollLibrary(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
     delete library;
     library = nullptr;
-    CWaveWnd::UnregisterWaveClass();
+    // The graph's class goes with the code of its window procedure.
+    if (!reserved) Window::UnregisterWindowClasses();
   }
   return TRUE;
 }

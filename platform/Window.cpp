@@ -1,8 +1,23 @@
 #include "Window.h"
 
+#include "ThisModule.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The classes this module registered.
+std::vector<std::string>& RegisteredClasses() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+}  // namespace
+
 bool Window::RegisterWindowClass(const char* className, UINT style, HBRUSH background) {
   WNDCLASSA existing{};
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = ThisModule();
   if (GetClassInfoA(instance, className, &existing)) return true;
   WNDCLASSA windowClass{};
   windowClass.style = style;
@@ -11,14 +26,25 @@ bool Window::RegisterWindowClass(const char* className, UINT style, HBRUSH backg
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = background;
   windowClass.lpszClassName = className;
-  return ::RegisterClassA(&windowClass) != 0;
+  if (!::RegisterClassA(&windowClass)) return false;
+  RegisteredClasses().push_back(className);
+  return true;
+}
+
+bool Window::UnregisterWindowClasses() {
+  std::vector<std::string>& names = RegisteredClasses();
+  std::vector<std::string> kept;
+  for (const std::string& name : names)
+    if (!UnregisterClassA(name.c_str(), ThisModule())) kept.push_back(name);
+  names.swap(kept);
+  return names.empty();
 }
 
 HWND Window::Create(const char* className, const char* text, DWORD style, DWORD exStyle, const RECT& rect,
                     HWND parent, UINT_PTR id) {
   const HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(id) : nullptr;
   return CreateWindowExA(exStyle, className, text, style, rect.left, rect.top, rect.right - rect.left,
-                         rect.bottom - rect.top, parent, menu, GetModuleHandleA(nullptr),
+                         rect.bottom - rect.top, parent, menu, ThisModule(),
                          static_cast<MessageTarget*>(this));
 }
 

@@ -8,7 +8,7 @@ constexpr char kTipClass[] = "ZqScanUiTip";
 }
 
 CTipWnd::CTipWnd(const std::string& text) : text_(text) {
-  RegisterWindowClass(kTipClass, CS_OWNDC | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW | CS_GLOBALCLASS, nullptr);
+  RegisterWindowClass(kTipClass, CS_OWNDC | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW, nullptr);
   Create(kTipClass, "", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{10, 10, 10, 10}, nullptr, 0);
 }
 

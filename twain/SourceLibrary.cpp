@@ -10,6 +10,8 @@ namespace {
 
 HMODULE sourceModule = nullptr;
 SourceLibrary* library = nullptr;
+// Calls into the library on the stack (all come on the application's thread).
+int callDepth = 0;
 
 std::string OemText(int id) {
   const char* text = OEM_LoadString(id);
@@ -42,12 +44,21 @@ TwainSource& Source() {
   return library->source;
 }
 
+SourceCall::SourceCall(Caller caller) : caller_(caller) { ++callDepth; }
+
+SourceCall::~SourceCall() {
+  if (--callDepth > 0 || caller_ != kApplication || !library) return;
+  if (!library->source.Session().InState(4, 7)) library->ui.Release();
+}
+
+// Freed by the source manager; at process exit the libraries go anyway. The
+// scan user interface was freed when the source closed; one still loaded
+// (the source was never closed) stays, as nothing may be freed here.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     DisableThreadLibraryCalls(instance);
     sourceModule = instance;
   } else if (reason == DLL_PROCESS_DETACH && !reserved) {
-    // Freed by the source manager; at process exit the libraries go anyway.
     delete library;
     library = nullptr;
   }

@@ -20,3 +20,19 @@ struct SourceLibrary {
 
 // The library's instance.
 TwainSource& Source();
+
+// One call into the library: the application's DS_Entry or the scan dialog's
+// call back. When the application's outermost call leaves the source closed,
+// the scan user interface is freed: outside the loader lock, and with none
+// of its code on the stack.
+class SourceCall {
+ public:
+  enum Caller { kApplication, kScanDialog };
+  explicit SourceCall(Caller caller);
+  ~SourceCall();
+  SourceCall(const SourceCall&) = delete;
+  SourceCall& operator=(const SourceCall&) = delete;
+
+ private:
+  Caller caller_;
+};

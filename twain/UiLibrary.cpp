@@ -15,16 +15,27 @@ std::string ModuleFolder(HMODULE module) {
 
 }  // namespace
 
-UiLibrary::UiLibrary(HMODULE source) {
-  const std::string folder = ModuleFolder(source);
-  if (folder.empty()) return;
+UiLibrary::UiLibrary(HMODULE source) : source_(source) {}
+
+bool UiLibrary::Bound() {
+  if (module_) return bound_;
+  const std::string folder = ModuleFolder(source_);
+  if (folder.empty()) return false;
   // Its own libraries come from the same folder before the application's.
   module_ = LoadLibraryExA((folder + "zqui32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   bound_ = module_ && Bind();
+  return bound_;
 }
 
-UiLibrary::~UiLibrary() {
-  if (module_) FreeLibrary(module_);
+// A session without the dialog never closed it: the call also puts the
+// printer port back.
+void UiLibrary::Release() {
+  if (!module_) return;
+  if (bound_) f_.CloseUI();
+  FreeLibrary(module_);
+  module_ = nullptr;
+  f_ = {};
+  bound_ = false;
 }
 
 template <typename Function>
@@ -44,37 +55,37 @@ bool UiLibrary::Bind() {
          BindOne(f_.DisplayErrorMsg, "UI_DisplayErrorMsg");
 }
 
-int UiLibrary::GetConnectStatus() { return bound_ ? f_.GetConnectStatus() : 0; }
-int UiLibrary::GetScannerCaps(ScannerCaps* caps) { return bound_ ? f_.GetScannerCaps(caps) : 0; }
-int UiLibrary::GetDefScanStruct(ScanRequest* request) { return bound_ ? f_.GetDefScanStruct(request) : 0; }
+int UiLibrary::GetConnectStatus() { return Bound() ? f_.GetConnectStatus() : 0; }
+int UiLibrary::GetScannerCaps(ScannerCaps* caps) { return Bound() ? f_.GetScannerCaps(caps) : 0; }
+int UiLibrary::GetDefScanStruct(ScanRequest* request) { return Bound() ? f_.GetDefScanStruct(request) : 0; }
 
 void UiLibrary::ResetControlCenterAction() {
-  if (bound_) f_.ResetControlCenterAction();
+  if (Bound()) f_.ResetControlCenterAction();
 }
 
 void* UiLibrary::CreateUI(void* parent, int preset) {
-  return bound_ ? f_.CreateUI(static_cast<HWND>(parent), preset) : nullptr;
+  return Bound() ? f_.CreateUI(static_cast<HWND>(parent), preset) : nullptr;
 }
 
-int UiLibrary::CloseUI() { return bound_ ? f_.CloseUI() : 0; }
+int UiLibrary::CloseUI() { return Bound() ? f_.CloseUI() : 0; }
 
 void UiLibrary::SetQualityMode(int16_t quality) {
-  if (bound_) f_.SetQualityMode(quality);
+  if (Bound()) f_.SetQualityMode(quality);
 }
 
-int UiLibrary::StartScanSession(int16_t* areaCount) { return bound_ ? f_.StartScanSession(areaCount) : 0; }
+int UiLibrary::StartScanSession(int16_t* areaCount) { return Bound() ? f_.StartScanSession(areaCount) : 0; }
 
 int UiLibrary::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes,
                         int16_t area) {
   static_assert(sizeof(int) == sizeof(int32_t));
-  return bound_ ? f_.ScanInit(uiShown, request, header, reinterpret_cast<int*>(lineBytes), area) : 0;
+  return Bound() ? f_.ScanInit(uiShown, request, header, reinterpret_cast<int*>(lineBytes), area) : 0;
 }
 
 int16_t UiLibrary::Scan(uint8_t* buffer, int lines, int* stopped) {
-  return bound_ ? f_.Scan(buffer, lines, stopped) : 0;
+  return Bound() ? f_.Scan(buffer, lines, stopped) : 0;
 }
 
-int UiLibrary::ScanEnd() { return bound_ ? f_.ScanEnd() : 0; }
-int UiLibrary::EndScanSession() { return bound_ ? f_.EndScanSession() : 0; }
-int UiLibrary::IsScannerReady() { return bound_ ? f_.IsScannerReady() : 0; }
-int UiLibrary::DisplayErrorMsg(int16_t textId) { return bound_ ? f_.DisplayErrorMsg(textId) : 0; }
+int UiLibrary::ScanEnd() { return Bound() ? f_.ScanEnd() : 0; }
+int UiLibrary::EndScanSession() { return Bound() ? f_.EndScanSession() : 0; }
+int UiLibrary::IsScannerReady() { return Bound() ? f_.IsScannerReady() : 0; }
+int UiLibrary::DisplayErrorMsg(int16_t textId) { return Bound() ? f_.DisplayErrorMsg(textId) : 0; }

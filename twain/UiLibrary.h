@@ -1,7 +1,7 @@
 // The scan user interface as the source finds it: zqui32.dll from the
-// source's own folder, its functions bound by name. Without the library or
-// one of its functions the scanner never connects, so no application can
-// open the source.
+// source's own folder, loaded at the first call and its functions bound by
+// name. Without the library or one of its functions the scanner never
+// connects, so no application can open the source.
 #pragma once
 
 #include "ScanUi.h"
@@ -12,11 +12,13 @@
 class UiLibrary : public ScanUi {
  public:
   explicit UiLibrary(HMODULE source);
-  ~UiLibrary() override;
   UiLibrary(const UiLibrary&) = delete;
   UiLibrary& operator=(const UiLibrary&) = delete;
 
-  bool Bound() const { return bound_; }
+  // Ends the interface's work (its dialog and the printer port) and frees
+  // the library; the next call loads it again. Never under the loader lock:
+  // a library still loaded when the object goes stays loaded.
+  void Release();
 
   int GetConnectStatus() override;
   int GetScannerCaps(ScannerCaps* caps) override;
@@ -52,10 +54,13 @@ class UiLibrary : public ScanUi {
     decltype(&UI_DisplayErrorMsg) DisplayErrorMsg;
   };
 
+  // Loads and binds the library unless it is loaded.
+  bool Bound();
   bool Bind();
   template <typename Function>
   bool BindOne(Function& slot, const char* name);
 
+  HMODULE source_;
   HMODULE module_ = nullptr;
   Functions f_{};
   bool bound_ = false;

@@ -1,9 +1,11 @@
 #include "Dialog.h"
+#include "HeldImageRange.h"
 #include "MessagePump.h"
 #include "Window.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -142,6 +144,33 @@ TEST(MessagePump, EndsWhenTheWindowCannotPaint) {
   }
   EXPECT_FALSE(PumpUntil(nullptr, 0, [] { return false; }, 10000));
   Drain();
+}
+
+// A library's classes are its own: registered under its instance and removed
+// when it is freed, so that a library loaded again elsewhere in the process
+// makes its windows with a procedure of the code now loaded.
+TEST(WindowClass, GoesWithTheLibraryThatRegisteredIt) {
+  using AskFn = LRESULT(__cdecl*)();
+  constexpr char kLibrary[] = "ZqPlatformClassLibrary.dll", kClass[] = "ZqPlatformLibraryWindow";
+  std::vector<std::unique_ptr<HeldImageRange>> held;
+  std::vector<HMODULE> bases;
+  for (int round = 0; round < 3; ++round) {
+    const HMODULE library = LoadLibraryA(kLibrary);
+    ASSERT_TRUE(library) << "round " << round;
+    for (HMODULE earlier : bases) EXPECT_NE(earlier, library) << "round " << round << " loaded where an earlier was";
+    bases.push_back(library);
+    const auto ask = reinterpret_cast<AskFn>(reinterpret_cast<void*>(GetProcAddress(library, "AskLibraryWindow")));
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask(), 42) << "round " << round;
+    WNDCLASSA info{};
+    EXPECT_TRUE(GetClassInfoA(library, kClass, &info)) << "registered under the library's instance";
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClass, &info)) << "registered under the program's";
+    held.push_back(std::make_unique<HeldImageRange>(library));
+    ASSERT_TRUE(FreeLibrary(library));
+    ASSERT_EQ(GetModuleHandleA(kLibrary), nullptr) << "round " << round;
+    EXPECT_FALSE(GetClassInfoA(library, kClass, &info)) << "round " << round << ": the class outlived the library";
+    ASSERT_TRUE(held.back()->Hold()) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ bool CScanUiApp::InitInstance() {
 int CScanUiApp::ExitInstance() {
   if (session_) session_->SetDialog(nullptr);
   dialog_.reset();
-  skin_.Free();
   session_.reset();
   driver_.reset();
   if (mutex_) {
@@ -136,6 +135,8 @@ void CScanUiApp::MovePrinterPort() {
   if (printerPort_) printerPort_->Move();
 }
 
-void CScanUiApp::RestorePrinterPort() {
+void CScanUiApp::EndUse() {
   if (printerPort_) printerPort_->Restore();
+  ScanUiEnvironment().skin = {};
+  skin_.Free();
 }

@@ -30,9 +30,13 @@ class CScanUiApp : public Application {
   // five entry points; a failure says so and switches the standard layout on
   // for good.
   bool BindSkinLibrary();
-  // The special printer to "FILE:" on first use, and back.
+  // The special printer to "FILE:" on first use.
   void MovePrinterPort();
-  void RestorePrinterPort();
+  // The end of a use by the source or the stand-alone dialog: the printer
+  // back on its port and the skin library freed. Both wait on others or free
+  // a library, which the loader lock forbids, so the library's unload does
+  // neither: a printer left moved is put back by the next use.
+  void EndUse();
 
   UiDriver& Driver() { return *driver_; }
   ScanUiSession& Session() { return *session_; }

@@ -8,6 +8,7 @@
 #include "zqui32.h"
 #include "ScanRecords.h"
 #include "ScanUiIni.h"
+#include "Window.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int __cdecl UI_CloseUI(void) {
   ScanDialogLink* dialog = app->Dialog();
   const int result = dialog ? dialog->DestroyUI() : 0;
   Session().ForgetDialogWindow();
-  app->RestorePrinterPort();
+  app->EndUse();
   return result;
 }
 
@@ -71,7 +72,7 @@ void __cdecl EXE_ShowScanDlg(void) {
     dialog->RunModal();
     Session().ForgetDialogWindow();
   }
-  app->RestorePrinterPort();
+  app->EndUse();
   app->SetStandAlone(false);
 }
 
@@ -87,12 +88,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     return FALSE;
   }
   if (reason == DLL_PROCESS_DETACH && app) {
-    // A process that is ending has lost its other threads and may hold the
-    // spooler's locks: the printer is put back only on an orderly unload.
-    if (!reserved) app->RestorePrinterPort();
     app->OnDllMain(instance, reason);
     delete app;
     app = nullptr;
+    // The classes go with the code of their window procedure.
+    if (!reserved) Window::UnregisterWindowClasses();
   }
   return TRUE;
 }

@@ -14,3 +14,7 @@ inline int FakeBitCount(int scanMode) { return scanMode == 0 ? 24 : scanMode == 
 
 // Lines of a bitmap are padded to four bytes.
 inline int32_t FakeLineBytes(int bitCount) { return (kFakeWidth * bitCount + 31) / 32 * 4; }
+
+// UI_CloseUI of the tests' scan user interface sets this variable of the
+// process's environment, where a test sees it after the library is gone.
+constexpr char kFakeClosedVariable[] = "ZqFakeUiClosed";

@@ -42,7 +42,10 @@ int UI_GetDefScanStruct(ScanRequest* request) {
 
 void UI_ResetControlCenterAction(void) {}
 HWND UI_CreateUI(HWND, int) { return nullptr; }
-int UI_CloseUI(void) { return 1; }
+int UI_CloseUI(void) {
+  SetEnvironmentVariableA(kFakeClosedVariable, "1");
+  return 1;
+}
 void UI_SetQualityMode(short) {}
 
 int UI_StartScanSession(short* areaCount) {

@@ -47,8 +47,12 @@ class LoadedSource {
     app_.Id = 1;
     std::strcpy(app_.ProductName, "Source Test");
   }
+  // Closed before it is freed, as an application closes it.
   ~LoadedSource() {
-    if (module_) FreeLibrary(module_);
+    if (!module_) return;
+    TW_IDENTITY closing{};
+    if (entry_) Control(DAT_IDENTITY, MSG_CLOSEDS, &closing);
+    FreeLibrary(module_);
   }
   bool Loaded() const { return entry_ != nullptr; }
 
@@ -218,6 +222,24 @@ TEST_F(SourceEntry, OpensAndNegotiatesCapabilities) {
   EXPECT_EQ(TWSX_MEMORY, source.GetCurrent(ICAP_XFERMECH));
   TW_IDENTITY closing{};
   EXPECT_EQ(TWRC_SUCCESS, source.Control(DAT_IDENTITY, MSG_CLOSEDS, &closing));
+}
+
+// The scan user interface is loaded when the source opens and freed when it
+// closes, after a last UI_CloseUI that ends its use also without the dialog;
+// the source itself stays loaded.
+TEST_F(SourceEntry, FreesTheUserInterfaceWhenItCloses) {
+  ASSERT_EQ(nullptr, GetModuleHandleA("zqui32.dll")) << "left loaded before the test";
+  EXPECT_EQ(1, source.Identity().ProtocolMajor);
+  EXPECT_EQ(nullptr, GetModuleHandleA("zqui32.dll")) << "loaded for the identity";
+  for (int round = 0; round < 2; ++round) {
+    SetEnvironmentVariableA(kFakeClosedVariable, nullptr);
+    ASSERT_EQ(TWRC_SUCCESS, source.Open());
+    EXPECT_NE(nullptr, GetModuleHandleA("zqui32.dll")) << "round " << round;
+    TW_IDENTITY closing{};
+    ASSERT_EQ(TWRC_SUCCESS, source.Control(DAT_IDENTITY, MSG_CLOSEDS, &closing));
+    EXPECT_EQ(nullptr, GetModuleHandleA("zqui32.dll")) << "round " << round << ": still loaded after the close";
+    EXPECT_NE(0u, GetEnvironmentVariableA(kFakeClosedVariable, nullptr, 0)) << "round " << round << ": no UI_CloseUI";
+  }
 }
 
 TEST_F(SourceEntry, BadRequestsFailWithTheirConditions) {

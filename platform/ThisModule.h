@@ -1,4 +1,4 @@
-// The module handle of the library this code is linked into.
+// The module handle of the library or program this code is linked into.
 #pragma once
 
 #include <windows.h>
