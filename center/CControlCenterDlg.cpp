@@ -11,6 +11,7 @@
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "File.h"
+#include "HelpTopics.h"
 #include "LanguageDetect.h"
 #include "NimboStr.h"
 #include "TempFileCleanup.h"
@@ -380,10 +381,12 @@ bool CControlCenterDlg::OnCommand(int id, int code, HWND control) {
     controller_->SetPolling(id == IDC_POLL_ON);
   } else if (id == IDC_SETTINGS) {
     OnSettings();
+  } else if (id == IDC_HELP_BUTTON) {
+    help_->ShowTopic(Handle(), IDH_CONTROL_CENTER);
   } else if (id == IDOK) {
     return Dialog::OnCommand(id, code, control);
   }
-  return id != IDC_HELP_BUTTON;  // Cancel (Escape) is ignored
+  return true;  // Cancel (Escape) is ignored
 }
 
 bool CControlCenterDlg::OnRegisteredMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -413,6 +416,7 @@ bool CControlCenterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_CLOSE: Close(IDOK); return true;
     case WM_LBUTTONDBLCLK: OnLButtonDblClk(); return true;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return true;
+    case WM_HELP: help_->ShowTopic(Handle(), IDH_CONTROL_CENTER); return true;
     case WM_QUERYDRAGICON: result = reinterpret_cast<LRESULT>(iconBig_); return true;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) Close(IDOK);
@@ -498,6 +502,7 @@ void CControlCenterDlg::RunSettings() {
   data.profile = &profile_;
   data.plainLayout = plain_;
   data.printers = printers_;
+  data.help = help_.get();
   settingsOpen_ = true;
   const bool ok = CSettingsSheet(resources_, data).DoModal(Handle()) == IDOK;
   settingsOpen_ = false;

@@ -25,6 +25,7 @@
 #include "DefaultKey.h"
 #include "Dialog.h"
 #include "ExtraOcrApp.h"
+#include "HelpFile.h"
 #include "IniProfileStore.h"
 #include "KeyActionConfig.h"
 #include "KeyJobRunner.h"
@@ -66,6 +67,8 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   // and the printers for the settings dialog instead of the spooler's.
   void UseDebugPoll(PollProperties* poll) { debugPoll_ = poll; }
   void UsePrinters(PrinterList printers) { printers_ = std::move(printers); }
+  // The help file that Help and F1 open instead of the one beside the program.
+  void UseHelpFile(const std::string& path) { help_ = std::make_unique<HelpFile>(path); }
   // The open debug dialog, null when there is none.
   CDebugDlg* DebugDialog() const { return debug_ && debug_->IsOpen() ? debug_.get() : nullptr; }
 
@@ -174,4 +177,5 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   std::unique_ptr<PollProperties> ownDebugPoll_;
   std::unique_ptr<CDebugDlg> debug_;
   PrinterList printers_ = SpoolerPrinterList();
+  std::unique_ptr<HelpFile> help_ = std::make_unique<HelpFile>();
 };

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "CenterResources.h"
+#include "HelpTopics.h"
 #include "NimboStr.h"
 
 CSettingsSheet::CSettingsSheet(HINSTANCE resources, SettingsSheetData data)
@@ -75,6 +76,10 @@ void CSettingsSheet::ShowPage(int index, bool show) const {
 }
 
 bool CSettingsSheet::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+  if (message == WM_HELP) {
+    ShowHelp();
+    return true;
+  }
   if (message != WM_NOTIFY) return false;
   const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
   if (header.idFrom != IDC_SETTINGS_TAB) return false;
@@ -90,8 +95,19 @@ bool CSettingsSheet::OnCommand(int id, int code, HWND control) {
     OnOk();
     return true;
   }
-  if (id == IDC_SETTINGS_HELP) return true;
+  if (id == IDC_SETTINGS_HELP) {
+    ShowHelp();
+    return true;
+  }
   return Dialog::OnCommand(id, code, control);
+}
+
+void CSettingsSheet::ShowHelp() {
+  if (!data_.help) {
+    ownHelp_ = std::make_unique<HelpFile>();
+    data_.help = ownHelp_.get();
+  }
+  data_.help->ShowTopic(Handle(), IDH_SETTINGS);
 }
 
 void CSettingsSheet::OnOk() {

@@ -11,6 +11,7 @@
 #include "CKeyAppPage.h"
 #include "CMailClientPage.h"
 #include "Dialog.h"
+#include "HelpFile.h"
 #include "ProfileStore.h"
 #include "SettingsSheetModel.h"
 
@@ -19,6 +20,7 @@ struct SettingsSheetData {
   ProfileStore* profile = nullptr;
   bool plainLayout = true;  // the main dialog's layout: the e-mail page only in the plain one
   PrinterList printers = SpoolerPrinterList();
+  HelpFile* help = nullptr;  // the program's help; none: the file beside the program
 };
 
 class CSettingsSheet : public Dialog {
@@ -43,6 +45,7 @@ class CSettingsSheet : public Dialog {
   Dialog* MakePage(SettingsPage page, const SettingsChoices& stored);
   void ShowPage(int index, bool show) const;
   void OnOk();
+  void ShowHelp();
 
   HINSTANCE resources_;
   SettingsSheetData data_;
@@ -51,4 +54,5 @@ class CSettingsSheet : public Dialog {
   std::unique_ptr<CKeyAppPage> keyPage_;
   std::unique_ptr<CDrvPage> drvPage_;
   std::unique_ptr<CMailClientPage> mailPage_;
+  std::unique_ptr<HelpFile> ownHelp_;
 };

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   # Printing of the control center's jobs: CUPS with a PDF printer, read back as pictures.
   cups printer-driver-cups-pdf libcups2:i386 poppler-utils
+  fp-utils  # chmcmd, the compiler of the control center's help file
 )
 
 missing=()

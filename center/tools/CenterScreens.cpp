@@ -1,7 +1,8 @@
 // Writes pictures of the control center's main dialog into a folder:
 // CenterScreens.exe <folder>. The dialog in both layouts and in the polling
-// states, the lamp states of the status bar as
-// 24-bit BMP files of the windows.
+// states, the lamp states of the status bar, and the help viewer at the main
+// dialog's and the settings dialog's topics, as 24-bit BMP files of the
+// windows.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,7 +10,10 @@
 #include <string>
 
 #include "CControlCenterDlg.h"
+#include "CenterResources.h"
+#include "HelpFile.h"
 #include "MessagePump.h"
+#include "ThreadDialog.h"
 
 namespace {
 
@@ -81,6 +85,45 @@ void ShootDialog(const std::string& folder, const std::string& profile, bool pla
   DestroyWindow(dialog.Handle());
 }
 
+// Pictures the help viewer that a click on button id of dialog opened, and
+// closes it.
+void ShootHelp(HWND dialog, int id, const std::string& path) {
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  HWND viewer = nullptr;
+  for (int i = 0; i < 60 && !(viewer = HelpFile::ShownViewer()); ++i) PumpFor(50);
+  if (!viewer) {
+    std::fprintf(stderr, "no help viewer for %s\n", path.c_str());
+    return;
+  }
+  SaveWindow(viewer, path, true);
+  SendMessageA(viewer, WM_CLOSE, 0, 0);
+}
+
+// The settings dialog's help, from within its modal loop; then it is closed.
+struct SettingsHelpShot {
+  static inline std::string path;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND sheet = FindThreadDialog(GetCurrentThreadId(), IDC_SETTINGS_HELP);
+    if (!sheet) return;
+    KillTimer(nullptr, id);
+    ShootHelp(sheet, IDC_SETTINGS_HELP, path);
+    SendMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+  }
+};
+
+void ShootHelpTopics(const std::string& folder, const std::string& profile, QuietPoll& poll) {
+  CControlCenterDlg dialog(GetModuleHandleA(nullptr), profile, &poll);
+  dialog.ForceLayout(true);
+  if (!dialog.CreateModeless(nullptr)) return;
+  SetWindowPos(dialog.Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  ShootHelp(dialog.Handle(), IDC_HELP_BUTTON, folder + "\\help-main-dialog.bmp");
+  SettingsHelpShot::path = folder + "\\help-settings-dialog.bmp";
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &SettingsHelpShot::Tick);
+  SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDC_SETTINGS, BN_CLICKED), 0);
+  KillTimer(nullptr, timer);
+  DestroyWindow(dialog.Handle());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +137,7 @@ int main(int argc, char** argv) {
   QuietPoll poll;
   ShootDialog(folder, profile, true, poll);
   ShootDialog(folder, profile, false, poll);
+  ShootHelpTopics(folder, profile, poll);
   DeleteFileA(profile.c_str());
   return 0;
 }

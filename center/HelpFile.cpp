@@ -1,0 +1,67 @@
+#include "HelpFile.h"
+
+#include <htmlhelp.h>
+
+#include <cstdio>
+
+#include "NimboOem.h"
+#include "NimboStr.h"
+#include "ThreadDialog.h"
+
+namespace {
+
+constexpr char kHelpFileName[] = "ZqCenter.chm";
+constexpr char kViewerLibrary[] = "hhctrl.ocx";
+constexpr char kViewerClass[] = "HH Parent";
+constexpr int kCannotFindText = 41;  // "Kann %s nicht finden"
+
+using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+// The viewer's entry point; the library stays loaded for the process, as
+// its windows may outlive any one caller.
+HtmlHelpFn Viewer() {
+  static const HtmlHelpFn viewer = [] {
+    const HMODULE library = LoadLibraryA(kViewerLibrary);
+    void* entry = library ? reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")) : nullptr;
+    return reinterpret_cast<HtmlHelpFn>(entry);
+  }();
+  return viewer;
+}
+
+std::string ProgramFolderFile(const char* name) {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string file = path;
+  const size_t slash = file.find_last_of("\\/");
+  return (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + name;
+}
+
+void ReportMissing(HWND owner, const std::string& what) {
+  char text[MAX_PATH + 64];
+  std::snprintf(text, sizeof text, NBOSTR_LoadString(kCannotFindText), what.c_str());
+  MessageBoxA(owner, text, NBOOEM_GetMainTitle(), MB_ICONWARNING | MB_OK);
+}
+
+}  // namespace
+
+HelpFile::HelpFile() : path_(ProgramFolderFile(kHelpFileName)) {}
+
+HelpFile::~HelpFile() {
+  if (viewerOpened_) Viewer()(nullptr, nullptr, HH_CLOSE_ALL, 0);
+}
+
+bool HelpFile::ShowTopic(HWND owner, int contextId) {
+  if (GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    ReportMissing(owner, path_);
+    return false;
+  }
+  const HtmlHelpFn viewer = Viewer();
+  if (!viewer) {
+    ReportMissing(owner, kViewerLibrary);
+    return false;
+  }
+  viewerOpened_ = true;
+  return viewer(owner, path_.c_str(), HH_HELP_CONTEXT, static_cast<DWORD_PTR>(contextId)) != nullptr;
+}
+
+HWND HelpFile::ShownViewer() { return FindThreadWindow(GetCurrentThreadId(), kViewerClass); }
