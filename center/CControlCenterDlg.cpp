@@ -468,13 +468,14 @@ void CControlCenterDlg::OnTrayNotify(LPARAM event) {
 }
 
 void CControlCenterDlg::OnTrayMenu() {
-  if (!controller_->CanUseControls() || controller_->PollingLocked()) return;
+  if (!controller_->CanUseControls()) return;
   const bool on = controller_->PollingOn();
   const bool skinned = IsWindowVisible(Item(IDC_POLL_SWITCH)) != FALSE;
   const int id = skinned ? IDC_POLL_SWITCH : on ? IDC_POLL_OFF : IDC_POLL_ON;
   const std::string text = Formatted(19, Text(skinned ? 67 : 64));
   const HMENU menu = CreatePopupMenu();
-  AppendMenuA(menu, MF_STRING | (on ? MF_CHECKED : 0), id, text.c_str());
+  const UINT grayed = controller_->PollingLocked() ? MF_GRAYED : 0;
+  AppendMenuA(menu, MF_STRING | (on ? MF_CHECKED : 0) | grayed, id, text.c_str());
   POINT cursor{};
   GetCursorPos(&cursor);
   SetForegroundWindow(Handle());
@@ -649,9 +650,9 @@ void CControlCenterDlg::ShowPollingSwitch(bool on) {
   }
 }
 
-void CControlCenterDlg::EnablePollingControls(bool enable) {
-  controlsEnabled_ = enable;
-  for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF, IDC_SETTINGS}) EnableWindow(Item(id), enable);
+void CControlCenterDlg::EnableControls(bool pollingSwitch, bool settings) {
+  for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF}) EnableWindow(Item(id), pollingSwitch);
+  EnableWindow(Item(IDC_SETTINGS), settings);
 }
 
 bool CControlCenterDlg::PumpFor(int milliseconds) { return actionSystem_.Clock().Wait(milliseconds); }

@@ -124,7 +124,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void RunEppAdvice() override;
   bool NoMoreSppMsg() const override;
   void ShowPollingSwitch(bool on) override;
-  void EnablePollingControls(bool enable) override;
+  void EnableControls(bool pollingSwitch, bool settings) override;
   bool PumpFor(int milliseconds) override;
   void Trace(const std::string& line) override;
   void SaveSettings() override;

@@ -164,6 +164,39 @@ TEST_F(CenterDialog, TrayCallbackIsNotTakenForARepositionRequest) {
   EXPECT_TRUE(IsWindowVisible(h));
 }
 
+// Reads the tray menu's one item while the menu is open, then closes it.
+struct TrayMenuReader {
+  static inline bool seen = false;
+  static inline UINT state = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND menuWindow = FindWindowA("#32768", nullptr);
+    const HMENU menu = menuWindow ? reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+    if (!menu) return;
+    KillTimer(nullptr, id);
+    seen = true;
+    state = GetMenuState(menu, 0, MF_BYPOSITION);
+    EndMenu();
+  }
+};
+
+TEST_F(CenterDialog, PortThatCannotPollDisablesOnlyThePollingSwitch) {
+  Open(true);
+  const HWND h = dialog_->Handle();
+  SendMessageA(h, dialog_->RegisteredMessage(2), 5, 0);
+  for (int id : {IDC_POLL_ON, IDC_POLL_OFF, IDC_POLL_SWITCH}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_SETTINGS)));
+  SendMessageA(h, dialog_->RegisteredMessage(0), 3, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_SETTINGS))) << "after a key action";
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_POLL_ON))) << "after a key action";
+  TrayMenuReader::seen = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &TrayMenuReader::Tick);
+  SendMessageA(h, WM_USER + 3, 0, 0);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(TrayMenuReader::seen) << "the tray menu opens";
+  EXPECT_TRUE(TrayMenuReader::state & MF_GRAYED) << "with its polling item grayed";
+  EXPECT_FALSE(TrayMenuReader::state & MF_CHECKED);
+}
+
 TEST_F(CenterDialog, KeyPressReachesTheDispatcherWithPollingStoppedAroundIt) {
   Open(true);
   poll_.calls.clear();
