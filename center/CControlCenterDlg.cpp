@@ -564,7 +564,9 @@ void CControlCenterDlg::OnDropFiles(HDROP drop) {
 
 void CControlCenterDlg::AddDroppedApplication(const std::string& path, int controlId) {
   const int key = controlId - kKeyControl;
-  if (key < 0 || key >= kKeyCount || path.empty() || path.size() > MAX_PATH) return;
+  if (key < 0 || key >= kKeyCount || path.empty() || path.size() > MAX_PATH || !configs_[key].CanAddApplication()) {
+    return;
+  }
   const SHFILEINFOA info = ShellInfo(path);
   KeyActionConfig& c = configs_[key];
   c.paths.push_back(path);

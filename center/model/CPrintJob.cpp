@@ -12,7 +12,8 @@ bool CPrintJob::Prepare(PrintKind kind, int scanMode, int resolution, const std:
   kind_ = kind;
   scanMode_ = scanMode;
   resolution_ = resolution;
-  printerWait_ = c_.profile.GetInt(kControlCenter, kWaitForPrinter, kWaitForPrinterDefault);
+  printerWait_ = std::clamp(c_.profile.GetInt(kControlCenter, kWaitForPrinter, kWaitForPrinterDefault), 0,
+                            kWaitForPrinterMax);
   if (kind == PrintKind::Copy) {
     printerName_ = c_.profile.GetString(kControlCenter, kPrinterDriver, "");
     if (!scanUiPath.empty()) openProfile_(scanUiPath)->WriteInt(scanui_ini::kMainControl, scanui_ini::kScanQuality, kCopyScanQuality);

@@ -239,6 +239,25 @@ TEST_F(PrintJobTest, WaitsForThePrinterOnlyOnLptPortsOrWhenItCannotBeOpened) {
   }
 }
 
+TEST_F(PrintJobTest, WaitForPrinterIsHeldToTwoMinutes) {
+  const struct {
+    const char* stored;
+    int waited;
+  } cases[] = {{"2147483647", 120000}, {"120000", 120000}, {"-20", 0}};
+  for (const auto& c : cases) {
+    ScanJobWorld world;
+    world.profile.Set("ControlCenter", "PrinterDriver", "Office PDF");
+    world.profile.Set("ControlCenter", "WaitForPrinter", c.stored);
+    world.printers.port = std::string("LPT1:");
+    CPrintJob copy(world.context, world.printers, [](const std::string&) { return std::make_unique<FakeProfile>(); });
+    ASSERT_TRUE(copy.Prepare(PrintKind::Copy, 0, 300, ""));
+    EXPECT_TRUE(copy.Run());
+    EXPECT_EQ(world.log.Count("wait "), 1) << c.stored;
+    EXPECT_EQ(world.log.events.back(), "wait " + std::to_string(c.waited)) << c.stored;
+    EXPECT_EQ(world.profile.Get("ControlCenter", "WaitForPrinter"), std::to_string(c.waited)) << c.stored;
+  }
+}
+
 TEST_F(PrintJobTest, WaitForPrinterDefaultsToFifteenSecondsAndIsWrittenBack) {
   w.printers.port = std::string("LPT2:");
   EXPECT_TRUE(RunPrepared(PrintKind::Copy));
