@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CControlCenterDlg.h"
 #include "CDib.h"
+#include "CKeyImage.h"
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "IniProfile.h"
@@ -288,19 +290,56 @@ TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
   std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   const HDC dc = GetDC(nullptr);
   {
-    CDib dib;
+    std::vector<std::string> errors;
+    CDib dib{ImageErrors([&errors](const std::string& text) { errors.push_back(text); })};
     File in, damaged;
     ASSERT_EQ(in.Open(good, File::kRead), 0u);
     ASSERT_TRUE(dib.ReadSection(in, dc));
     EXPECT_EQ(dib.Width(), 2);
     EXPECT_EQ(dib.Bits()[2], 255);
+    File readOnly;
+    ASSERT_EQ(readOnly.Open(good, File::kRead), 0u);
+    EXPECT_FALSE(dib.Store(readOnly));
+    EXPECT_EQ(errors, std::vector<std::string>{"write error"});
     ASSERT_EQ(damaged.Open(bad, File::kRead), 0u);
     EXPECT_FALSE(dib.ReadSection(damaged, dc));
     EXPECT_EQ(dib.Width(), 0);
+    File again;
+    ASSERT_EQ(again.Open(bad, File::kRead), 0u);
+    EXPECT_FALSE(dib.Load(again));
+    EXPECT_EQ(errors, (std::vector<std::string>{"write error", "ReadSection error", "Read error"}));
   }
   ReleaseDC(nullptr, dc);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(CKeyImageOnEightBits, ADitherWithoutMemoryIsReportedAndDrawsNothing) {
+  // A 2 x 2 picture of 24 bits, rows padded to 8 bytes.
+  std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + 2 * 8, 0x80);
+  *reinterpret_cast<BITMAPINFOHEADER*>(packed.data()) = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB,
+                                                                          16, 0, 0, 0, 0};
+  std::vector<std::string> errors;
+  const ImageErrors sink([&errors](const std::string& text) { errors.push_back(text); });
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP target = CreateCompatibleBitmap(screen, 4, 4);
+  const HGDIOBJ old = SelectObject(dc, target);
+  const RECT rect{0, 0, 4, 4};
+  CKeyImage starved(packed.data(), 8, sink, [](const uint8_t*, int, int) { return std::vector<uint8_t>(); });
+  EXPECT_FALSE(starved.Prepare());
+  EXPECT_EQ(errors, std::vector<std::string>{"No memory to dither image"});
+  EXPECT_FALSE(starved.Dithered());
+  EXPECT_FALSE(starved.Draw(dc, rect)) << "no 24-bit rows drawn as 8-bit ones";
+  CKeyImage dithered(packed.data(), 8, sink);
+  EXPECT_TRUE(dithered.Prepare());
+  EXPECT_TRUE(dithered.Dithered());
+  EXPECT_TRUE(dithered.Draw(dc, rect));
+  EXPECT_EQ(errors.size(), 1u);
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
