@@ -206,11 +206,20 @@ void CControlCenterDlg::LoadDefaultKeys() {
   }
 }
 
+// One shell lookup per application gives its name and its icon; the names
+// are asked for in the order of the keys' lists.
 void CControlCenterDlg::LoadKeyConfig() {
-  KeyConfigEnvironment env{File::Exists, [](const std::string& path) { return std::string(ShellInfo(path).szDisplayName); }};
+  std::vector<HICON> icons;
+  KeyConfigEnvironment env{File::Exists, [&](const std::string& path) {
+                             const SHFILEINFOA info = shellInfo_(path);
+                             icons.push_back(info.hIcon);
+                             return std::string(info.szDisplayName);
+                           }};
   configs_ = ::LoadKeyConfig(profile_, env);
+  auto next = icons.begin();
   for (int i = 0; i < kKeyCount; ++i) {
-    for (const std::string& path : configs_[i].paths) configIcons_[i].push_back(ShellInfo(path).hIcon);
+    configIcons_[i].assign(next, next + static_cast<std::ptrdiff_t>(configs_[i].paths.size()));
+    next += static_cast<std::ptrdiff_t>(configs_[i].paths.size());
   }
 }
 

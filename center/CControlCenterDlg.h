@@ -7,10 +7,12 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CAppCheckList.h"
 #include "CDebugDlg.h"
 #include "CKeyActionDispatcher.h"
 #include "CKeyButton.h"
@@ -66,6 +68,8 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   // and the printers for the settings dialog instead of the spooler's.
   void UseDebugPoll(PollProperties* poll) { debugPoll_ = poll; }
   void UsePrinters(PrinterList printers) { printers_ = std::move(printers); }
+  // The shell's name and icon of the extra applications at start-up.
+  void UseShellInfo(std::function<SHFILEINFOA(const std::string&)> lookup) { shellInfo_ = std::move(lookup); }
   // The open debug dialog, null when there is none.
   CDebugDlg* DebugDialog() const { return debug_ && debug_->IsOpen() ? debug_.get() : nullptr; }
 
@@ -167,11 +171,11 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   HWND toolTip_ = nullptr;
   int language_ = 5;
   std::unique_ptr<ExtraOcrApp> extraOcr_;
-  bool controlsEnabled_ = true;
   int forcedLayout_ = -1;
   bool settingsOpen_ = false;
   PollProperties* debugPoll_ = nullptr;
   std::unique_ptr<PollProperties> ownDebugPoll_;
   std::unique_ptr<CDebugDlg> debug_;
   PrinterList printers_ = SpoolerPrinterList();
+  std::function<SHFILEINFOA(const std::string&)> shellInfo_ = ShellInfo;
 };

@@ -293,6 +293,17 @@ TEST_F(SettingsSheetTest, KeyPageEditsTheWorkingCopy) {
   EXPECT_EQ(work_.configs[3].paths.back(), self);
   EXPECT_EQ(icons_[3].size(), 2u);
   EXPECT_EQ(work_.configs[3].CurAct, 6) << "adding leaves the current action";
+  Click(page, IDC_ADD_APP);
+  ASSERT_EQ(icons_[3].size(), 3u);
+  const HICON added = icons_[3].back();
+  ICONINFO info{};
+  ASSERT_TRUE(added && GetIconInfo(added, &info));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  SendMessageA(list, LB_SETCURSEL, 8, 0);
+  Click(page, IDC_REMOVE_APP);
+  EXPECT_EQ(icons_[3].size(), 2u);
+  EXPECT_FALSE(GetIconInfo(added, &info)) << "an application added and removed here takes its icon along";
 
   Click(page, IDC_RESET_KEYS);
   for (int i = 0; i < kKeyCount; ++i) {

@@ -93,12 +93,14 @@ Box BoxOf(HWND dialog, int id) {
 
 class CenterDialog : public ::testing::Test {
  protected:
-  void Open(bool plain, const std::string& ini = "") {
+  void Open(bool plain, const std::string& ini = "",
+            std::function<SHFILEINFOA(const std::string&)> shellInfo = nullptr) {
     folder_ = Scratch();
     profile_ = (folder_ / "ZqCenter.ini").string();
     std::ofstream(profile_) << ini;
     dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile_, &poll_, 24, &jobs_);
     dialog_->ForceLayout(plain);
+    if (shellInfo) dialog_->UseShellInfo(std::move(shellInfo));
     ASSERT_NE(dialog_->CreateModeless(nullptr), nullptr);
     ShowWindow(dialog_->Handle(), SW_SHOW);
     Settle();
@@ -268,6 +270,29 @@ TEST_F(CenterDialog, ShutDownWritesTheProfileAndDeletesOnlyOwnTempFiles) {
   EXPECT_FALSE(std::filesystem::exists(own));
   EXPECT_TRUE(std::filesystem::exists(foreign));
   EXPECT_EQ(Profile("TempFile", "temp1"), "");
+}
+
+TEST_F(CenterDialog, EveryIconTakenFromTheShellAtStartUpIsDestroyedAtShutDown) {
+  char self[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::vector<HICON> given;
+  auto lookup = [&given](const std::string& path) {
+    SHFILEINFOA info{};
+    info.hIcon = CopyIcon(LoadIcon(nullptr, IDI_APPLICATION));
+    given.push_back(info.hIcon);
+    lstrcpynA(info.szDisplayName, path.c_str(), MAX_PATH);
+    return info;
+  };
+  Open(true, "[ControlCenter]\nNoMoreSppMsg=1\n[KeyAttrib1]\nCurAct=7\nExtraActCount=2\nExtraAct0=" +
+                 std::string(self) + "\nExtraAct1=" + self + "\n",
+       lookup);
+  ASSERT_EQ(dialog_->KeyConfigs()[1].paths.size(), 2u);
+  EXPECT_EQ(given.size(), 2u) << "one lookup for each application's name and icon";
+  DestroyWindow(dialog_->Handle());
+  for (HICON icon : given) {
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(icon, &info)) << icon;
+  }
 }
 
 TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
