@@ -440,6 +440,33 @@ TEST_F(DebugDialogTest, ButtonsResetPositionsAndSwitchInvokeApplication) {
   EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "InvokeApp", "<none>"), "0") << "saved at shut-down";
 }
 
+TEST_F(DebugDialogTest, InvokeApplicationBoxShowsTheSettingWhenAFieldIsBad) {
+  Open();
+  const HWND d = OpenDebug();
+  ASSERT_NE(d, nullptr);
+  SetDlgItemInt(d, 1065, 101, TRUE);  // pixel gap out of range
+  SendDlgItemMessageA(d, IDC_INVOKE_APP, BM_CLICK, 0, 0);
+  EXPECT_TRUE(dialog_->Controller().InvokeApp());
+  EXPECT_EQ(IsDlgButtonChecked(d, IDC_INVOKE_APP), BST_CHECKED) << "the box shows the unchanged setting";
+  SetDlgItemInt(d, 1065, 7, TRUE);
+  SendDlgItemMessageA(d, IDC_INVOKE_APP, BM_CLICK, 0, 0);
+  EXPECT_FALSE(dialog_->Controller().InvokeApp());
+  EXPECT_EQ(IsDlgButtonChecked(d, IDC_INVOKE_APP), BST_UNCHECKED);
+}
+
+TEST_F(DebugDialogTest, EventListKeepsTheLatestLines) {
+  Open();
+  const HWND d = OpenDebug();
+  ASSERT_NE(d, nullptr);
+  const HWND events = GetDlgItem(d, IDC_EVENT_LIST);
+  Click(d, IDC_RESET_EVENTS);
+  for (int i = 0; i < kEventListLines + 10; ++i) dialog_->DebugDialog()->TraceLine("line " + std::to_string(i) + "\n");
+  ASSERT_EQ(SendMessageA(events, LB_GETCOUNT, 0, 0), kEventListLines);
+  EXPECT_EQ(ListText(events, 0), "line 10");
+  EXPECT_EQ(ListText(events, kEventListLines - 1), "line " + std::to_string(kEventListLines + 9));
+  EXPECT_EQ(SendMessageA(events, LB_GETCURSEL, 0, 0), kEventListLines - 1) << "the newest line is selected";
+}
+
 TEST_F(DebugDialogTest, EventListShowsTheTracesAndRefreshFollowsPollMessages) {
   Open();
   const HWND d = OpenDebug();
