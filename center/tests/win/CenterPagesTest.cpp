@@ -637,26 +637,34 @@ TEST_F(DebugDialogTest, SettingsDialogSavesANewAssignmentThatTheNextPressUses) {
 
 namespace {
 
-// Checks the box of the EPP advice (179) and closes its window.
+// Checks the box of the EPP advice (179: text 1106, check box 1107), the
+// main dialog's modal popup, and closes its window.
 struct AdviceCloser {
+  static inline HWND owner = nullptr;
   static inline bool seen = false;
+  static inline std::string text, checkText;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND advice = FindThreadDialog(GetCurrentThreadId(), IDC_NOTICE_CHECK);
-    if (!advice) return;
+    const HWND advice = GetLastActivePopup(owner);
+    if (!advice || advice == owner) return;
     seen = true;
     KillTimer(nullptr, id);
-    CheckDlgButton(advice, IDC_NOTICE_CHECK, BST_CHECKED);
+    text = WindowText(GetDlgItem(advice, 1106));
+    checkText = WindowText(GetDlgItem(advice, 1107));
+    CheckDlgButton(advice, 1107, BST_CHECKED);
     SendMessageA(advice, WM_CLOSE, 0, 0);
   }
 };
 
 TEST_F(DebugDialogTest, ClosingTheEppAdviceKeepsItsCheckBox) {
   Open("[ControlCenter]\nNoMoreSppMsg=0\n");
+  AdviceCloser::owner = dialog_->Handle();
   AdviceCloser::seen = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AdviceCloser::Tick);
   Post(2, 8);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(AdviceCloser::seen);
+  EXPECT_EQ(AdviceCloser::text, Text(88));
+  EXPECT_EQ(AdviceCloser::checkText, Text(89));
   EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "NoMoreSppMsg", "<none>"), "1");
 }
 
