@@ -207,11 +207,20 @@ void CControlCenterDlg::LoadDefaultKeys() {
   }
 }
 
+// One shell lookup per application gives its name and its icon; the names
+// are asked for in the order of the keys' lists.
 void CControlCenterDlg::LoadKeyConfig() {
-  KeyConfigEnvironment env{File::Exists, [](const std::string& path) { return std::string(ShellInfo(path).szDisplayName); }};
+  std::vector<HICON> icons;
+  KeyConfigEnvironment env{File::Exists, [&](const std::string& path) {
+                             const SHFILEINFOA info = shellInfo_(path);
+                             icons.push_back(info.hIcon);
+                             return std::string(info.szDisplayName);
+                           }};
   configs_ = ::LoadKeyConfig(profile_, env);
+  auto next = icons.begin();
   for (int i = 0; i < kKeyCount; ++i) {
-    for (const std::string& path : configs_[i].paths) configIcons_[i].push_back(ShellInfo(path).hIcon);
+    configIcons_[i].assign(next, next + static_cast<std::ptrdiff_t>(configs_[i].paths.size()));
+    next += static_cast<std::ptrdiff_t>(configs_[i].paths.size());
   }
 }
 
@@ -472,13 +481,14 @@ void CControlCenterDlg::OnTrayNotify(LPARAM event) {
 }
 
 void CControlCenterDlg::OnTrayMenu() {
-  if (!controller_->CanUseControls() || controller_->PollingLocked()) return;
+  if (!controller_->CanUseControls()) return;
   const bool on = controller_->PollingOn();
   const bool skinned = IsWindowVisible(Item(IDC_POLL_SWITCH)) != FALSE;
   const int id = skinned ? IDC_POLL_SWITCH : on ? IDC_POLL_OFF : IDC_POLL_ON;
   const std::string text = Formatted(19, Text(skinned ? 67 : 64));
   const HMENU menu = CreatePopupMenu();
-  AppendMenuA(menu, MF_STRING | (on ? MF_CHECKED : 0), id, text.c_str());
+  const UINT grayed = controller_->PollingLocked() ? MF_GRAYED : 0;
+  AppendMenuA(menu, MF_STRING | (on ? MF_CHECKED : 0) | grayed, id, text.c_str());
   POINT cursor{};
   GetCursorPos(&cursor);
   SetForegroundWindow(Handle());
@@ -568,7 +578,9 @@ void CControlCenterDlg::OnDropFiles(HDROP drop) {
 
 void CControlCenterDlg::AddDroppedApplication(const std::string& path, int controlId) {
   const int key = controlId - kKeyControl;
-  if (key < 0 || key >= kKeyCount || path.empty() || path.size() > MAX_PATH) return;
+  if (key < 0 || key >= kKeyCount || path.empty() || path.size() > MAX_PATH || !configs_[key].CanAddApplication()) {
+    return;
+  }
   const SHFILEINFOA info = ShellInfo(path);
   KeyActionConfig& c = configs_[key];
   c.paths.push_back(path);
@@ -654,9 +666,9 @@ void CControlCenterDlg::ShowPollingSwitch(bool on) {
   }
 }
 
-void CControlCenterDlg::EnablePollingControls(bool enable) {
-  controlsEnabled_ = enable;
-  for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF, IDC_SETTINGS}) EnableWindow(Item(id), enable);
+void CControlCenterDlg::EnableControls(bool pollingSwitch, bool settings) {
+  for (int id : {IDC_POLL_SWITCH, IDC_POLL_ON, IDC_POLL_OFF}) EnableWindow(Item(id), pollingSwitch);
+  EnableWindow(Item(IDC_SETTINGS), settings);
 }
 
 bool CControlCenterDlg::PumpFor(int milliseconds) { return actionSystem_.Clock().Wait(milliseconds); }

@@ -7,10 +7,12 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CAppCheckList.h"
 #include "CDebugDlg.h"
 #include "CKeyActionDispatcher.h"
 #include "CKeyButton.h"
@@ -69,6 +71,8 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void UsePrinters(PrinterList printers) { printers_ = std::move(printers); }
   // The help file that Help and F1 open instead of the one beside the program.
   void UseHelpFile(const std::string& path) { help_ = std::make_unique<HelpFile>(path); }
+  // The shell's name and icon of the extra applications at start-up.
+  void UseShellInfo(std::function<SHFILEINFOA(const std::string&)> lookup) { shellInfo_ = std::move(lookup); }
   // The open debug dialog, null when there is none.
   CDebugDlg* DebugDialog() const { return debug_ && debug_->IsOpen() ? debug_.get() : nullptr; }
 
@@ -127,7 +131,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void RunEppAdvice() override;
   bool NoMoreSppMsg() const override;
   void ShowPollingSwitch(bool on) override;
-  void EnablePollingControls(bool enable) override;
+  void EnableControls(bool pollingSwitch, bool settings) override;
   bool PumpFor(int milliseconds) override;
   void Trace(const std::string& line) override;
   void SaveSettings() override;
@@ -170,7 +174,6 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   HWND toolTip_ = nullptr;
   int language_ = 5;
   std::unique_ptr<ExtraOcrApp> extraOcr_;
-  bool controlsEnabled_ = true;
   int forcedLayout_ = -1;
   bool settingsOpen_ = false;
   PollProperties* debugPoll_ = nullptr;
@@ -178,4 +181,5 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   std::unique_ptr<CDebugDlg> debug_;
   PrinterList printers_ = SpoolerPrinterList();
   std::unique_ptr<HelpFile> help_ = std::make_unique<HelpFile>();
+  std::function<SHFILEINFOA(const std::string&)> shellInfo_ = ShellInfo;
 };

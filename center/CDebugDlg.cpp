@@ -23,7 +23,7 @@ bool CDebugDlg::OnInit() {
   view_ = std::make_unique<CScanLineWnd>(poll_);
   if (!view_->Create(Handle(), frame)) view_.reset();
   EnableWindow(GetDlgItem(Handle(), IDC_OPTIMIZE_KEY_POS), FALSE);
-  CheckDlgButton(Handle(), IDC_INVOKE_APP, invokeApp_.get && invokeApp_.get() ? BST_CHECKED : BST_UNCHECKED);
+  ShowInvokeApp();
   plain_ = LoadBitmapA(resources_, MAKEINTRESOURCEA(IDB_KEY_MARKER));
   marked_ = LoadBitmapA(resources_, MAKEINTRESOURCEA(IDB_KEY_MARKER_ON));
   ShowMarkers();
@@ -70,8 +70,17 @@ void CDebugDlg::TraceLine(const std::string& text) {
   std::string line = text;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   const HWND list = GetDlgItem(Handle(), IDC_EVENT_LIST);
-  const LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-  if (index >= 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  if (index < 0) return;
+  if (SendMessageA(list, LB_GETCOUNT, 0, 0) > kEventListLines) {
+    SendMessageA(list, LB_DELETESTRING, 0, 0);
+    --index;
+  }
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void CDebugDlg::ShowInvokeApp() const {
+  CheckDlgButton(Handle(), IDC_INVOKE_APP, invokeApp_.get && invokeApp_.get() ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CDebugDlg::Refresh() {
@@ -119,6 +128,7 @@ bool CDebugDlg::OnCommand(int id, int code, HWND control) {
       return true;
     case IDC_INVOKE_APP:
       if (TakeFields() && invokeApp_.set) invokeApp_.set(checked);
+      ShowInvokeApp();  // unchanged when a field is bad
       return true;
     case IDC_RESET_EVENTS: SendDlgItemMessageA(Handle(), IDC_EVENT_LIST, LB_RESETCONTENT, 0, 0); return true;
     default: return Dialog::OnCommand(id, code, control);

@@ -40,6 +40,8 @@ class CDebugDlg : public Dialog {
   void FillFields();
   void ShowKeyPositions();
   void ShowMarkers();
+  // The "Invoke Application" box shows the main dialog's setting.
+  void ShowInvokeApp() const;
   // The six fields; none when one is not a number in its range (it gets
   // the focus).
   std::optional<FieldValues> TakeFields();

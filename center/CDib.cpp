@@ -52,8 +52,13 @@ bool CDib::ReadHeader(File& file) {
   return true;
 }
 
+bool CDib::Failed(const char* text) const {
+  errors_.Report(text);
+  return false;
+}
+
 bool CDib::ReadSection(File& file, HDC dc) {
-  if (!ReadHeader(file)) return false;
+  if (!ReadHeader(file)) return Failed("ReadSection error");
   MakePalette();
   RealizePalette(dc, true);
   void* bits = nullptr;
@@ -61,18 +66,18 @@ bool CDib::ReadSection(File& file, HDC dc) {
   bits_ = static_cast<uint8_t*>(bits);
   if (!section_ || !ReadAll(file, bits_, imageSize_)) {
     Release();
-    return false;
+    return Failed("ReadSection error");
   }
   return true;
 }
 
 bool CDib::Load(File& file) {
-  if (!ReadHeader(file)) return false;
+  if (!ReadHeader(file)) return Failed("Read error");
   ownedBits_.resize(imageSize_);
   bits_ = ownedBits_.data();
   if (!ReadAll(file, bits_, imageSize_)) {
     Release();
-    return false;
+    return Failed("Read error");
   }
   MakePalette();
   return true;
@@ -82,8 +87,9 @@ bool CDib::Store(File& file) const {
   if (header_.empty() || !bits_) return false;
   const uint32_t offset = static_cast<uint32_t>(kBmpFileHeaderSize + header_.size());
   BITMAPFILEHEADER head{0x4D42, offset + imageSize_, 0, 0, offset};
-  return WriteAll(file, &head, sizeof head) && WriteAll(file, header_.data(), header_.size()) &&
-         WriteAll(file, bits_, imageSize_);
+  return (WriteAll(file, &head, sizeof head) && WriteAll(file, header_.data(), header_.size()) &&
+          WriteAll(file, bits_, imageSize_)) ||
+         Failed("write error");
 }
 
 bool CDib::Draw(HDC dc, int x, int y, int width, int height) const {

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "File.h"
+#include "ImageErrors.h"
 
 class CDib {
  public:
-  CDib() = default;
+  explicit CDib(ImageErrors errors = ImageErrors()) : errors_(std::move(errors)) {}
   ~CDib() { Release(); }
   CDib(const CDib&) = delete;
   CDib& operator=(const CDib&) = delete;
 
   // Every size is checked against the file before anything is read into
-  // the section; false for a damaged or unsupported file.
+  // the section; false for a damaged or unsupported file. Each failure is
+  // reported: "ReadSection error", "Read error" (Load), "write error".
   bool ReadSection(File& file, HDC dc);
   // The picture into memory, without a section.
   bool Load(File& file);
@@ -35,7 +37,9 @@ class CDib {
   bool ReadHeader(File& file);
   const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header_.data()); }
   void Release();
+  bool Failed(const char* text) const;
 
+  ImageErrors errors_;
   std::vector<uint8_t> header_;      // information header and colour table
   std::vector<uint8_t> ownedBits_;   // the bits when there is no section
   uint8_t* bits_ = nullptr;

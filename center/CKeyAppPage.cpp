@@ -140,11 +140,16 @@ void CKeyAppPage::OnActionSelection() {
 }
 
 void CKeyAppPage::OnAdd() {
+  if (!model_.Selected().CanAddApplication()) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    return;
+  }
   const std::string path = chooser_(Handle());
   if (path.empty()) return;
   const SHFILEINFOA info = ShellInfo(path);
   model_.AddApplication(path, info.szDisplayName);
   (*data_.icons)[model_.SelectedKey()].push_back(info.hIcon);
+  if (info.hIcon) added_.insert(info.hIcon);
   if (info.hIcon) {
     actions_.AddItem(info.szDisplayName, info.hIcon);
   } else {
@@ -158,7 +163,12 @@ void CKeyAppPage::OnRemove() {
   if (!r.removed) return;
   std::vector<HICON>& icons = (*data_.icons)[model_.SelectedKey()];
   const size_t j = static_cast<size_t>(line - kDefaultActionLines);
-  if (j < icons.size()) icons.erase(icons.begin() + static_cast<std::ptrdiff_t>(j));
+  if (j < icons.size()) {
+    const HICON icon = icons[j];
+    icons.erase(icons.begin() + static_cast<std::ptrdiff_t>(j));
+    // The main dialog never held it: it is in neither of its icon sets.
+    if (added_.erase(icon)) DestroyIcon(icon);
+  }
   actions_.RemoveItem(line);
   actions_.Select(r.markedLine);
   actions_.SetCheckedOnly(r.markedLine);

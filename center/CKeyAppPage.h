@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,5 @@ class CKeyAppPage : public Dialog {
   CKeyColorList assignments_;
   CAppCheckList actions_;
   std::function<std::string(HWND)> chooser_;
+  std::set<HICON> added_;  // icons of the applications added here
 };

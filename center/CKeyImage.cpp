@@ -1,6 +1,7 @@
 #include "CKeyImage.h"
 
 #include <cstring>
+#include <new>
 
 #include "Dither332.h"
 #include "DibFileLayout.h"
@@ -17,10 +18,20 @@ int DisplayDepth() {
   return bits;
 }
 
+std::vector<uint8_t> DitherOrNothing(const uint8_t* bits, int width, int height) {
+  try {
+    return DitherTo332(bits, width, height);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
 }  // namespace
 
-CKeyImage::CKeyImage(const void* packed, int displayBits)
-    : eightBitDisplay_((displayBits ? displayBits : DisplayDepth()) == 8) {
+CKeyImage::CKeyImage(const void* packed, int displayBits, ImageErrors errors, Ditherer dither)
+    : errors_(std::move(errors)),
+      dither_(dither ? std::move(dither) : DitherOrNothing),
+      eightBitDisplay_((displayBits ? displayBits : DisplayDepth()) == 8) {
   const auto* header = static_cast<const BITMAPINFOHEADER*>(packed);
   if (!header || header->biSize < sizeof(BITMAPINFOHEADER) || header->biWidth <= 0 || header->biHeight <= 0) return;
   bitCount_ = header->biBitCount;
@@ -41,17 +52,36 @@ CKeyImage::~CKeyImage() {
 bool CKeyImage::Prepare() {
   if (!source_) return false;
   const HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  display_.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+  const bool ok = PrepareDisplay();
+  SetCursor(cursor);
+  return ok;
+}
+
+bool CKeyImage::PrepareDisplay() {
+  display_.clear();
+  dithered_ = false;
+  if (colours_ == 0 && eightBitDisplay_) {
+    ditheredBits_ = dither_(sourceBits_, width_, height_);
+    if (ditheredBits_.empty()) {
+      errors_.Report("No memory to dither image");
+      return false;
+    }
+    dithered_ = true;
+  }
+  try {
+    display_.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+  } catch (const std::bad_alloc&) {
+    errors_.Report("Out of memory, error_code : 3");
+    return false;
+  }
   BITMAPINFOHEADER& h = DisplayInfo()->bmiHeader;
   h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width_, height_, 1, static_cast<WORD>(bitCount_), BI_RGB, 0, 0, 0, 0, 0};
   RGBQUAD* table = DisplayInfo()->bmiColors;
   int tableSize = colours_;
-  if (colours_ == 0 && eightBitDisplay_) {
-    ditheredBits_ = DitherTo332(sourceBits_, width_, height_);
+  if (dithered_) {
     std::memcpy(table, Palette332(), 256 * sizeof(RGBQUAD));
     h.biBitCount = 8;
     tableSize = 256;
-    dithered_ = !ditheredBits_.empty();
   } else if (colours_ == 2) {
     table[0] = RGBQUAD{0, 0, 0, 0};
     table[1] = RGBQUAD{255, 255, 255, 0};
@@ -62,8 +92,8 @@ bool CKeyImage::Prepare() {
   h.biSizeImage = DibRowBytes(width_, h.biBitCount) * height_;
   if (palette_) DeleteObject(palette_);
   palette_ = CreatePaletteFromTable(table, tableSize);
-  SetCursor(cursor);
-  return colours_ != 0 || !eightBitDisplay_ || dithered_;
+  if (tableSize && !palette_) errors_.Report("Cannot create logical palette");
+  return true;
 }
 
 SIZE CKeyImage::Size() const { return source_ ? SIZE{width_, height_} : SIZE{0, 0}; }

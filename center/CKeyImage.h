@@ -5,17 +5,27 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "ImageErrors.h"
 
 class CKeyImage {
  public:
+  // A 24-bit picture's rows as 8-bit 3-3-2 indices; empty when there is no
+  // memory for them.
+  using Ditherer = std::function<std::vector<uint8_t>(const uint8_t* bits, int width, int height)>;
+
   // packed: the library's packed DIB (not owned, may be null); displayBits:
   // the screen's depth, 0 to ask the display.
-  explicit CKeyImage(const void* packed, int displayBits = 0);
+  explicit CKeyImage(const void* packed, int displayBits = 0, ImageErrors errors = ImageErrors(),
+                     Ditherer dither = nullptr);
   ~CKeyImage();
   CKeyImage(const CKeyImage&) = delete;
   CKeyImage& operator=(const CKeyImage&) = delete;
 
+  // False, reported, when a 24-bit picture cannot be dithered for an 8-bit
+  // display: the picture is then not drawn.
   bool Prepare();
   SIZE Size() const;
   // None for two-colour pictures.
@@ -25,8 +35,11 @@ class CKeyImage {
 
  private:
   BITMAPINFO* DisplayInfo() { return reinterpret_cast<BITMAPINFO*>(display_.data()); }
+  bool PrepareDisplay();
   const BITMAPINFO* DisplayInfo() const { return reinterpret_cast<const BITMAPINFO*>(display_.data()); }
 
+  ImageErrors errors_;
+  Ditherer dither_;
   const BITMAPINFOHEADER* source_ = nullptr;
   const RGBQUAD* sourceColours_ = nullptr;
   const uint8_t* sourceBits_ = nullptr;

@@ -23,8 +23,8 @@
 #define IDC_LINE_LEFT 1054
 #define IDC_LINE_RIGHT 1055
 #define IDC_LINE_BOTTOM 1056
-#define IDC_NOTICE_TEXT 1000
-#define IDC_NOTICE_CHECK 1001
+#define IDC_NOTICE_TEXT 1106
+#define IDC_NOTICE_CHECK 1107
 
 /* The settings dialog and its pages, the debug dialog. */
 #define IDD_SETTINGS 139

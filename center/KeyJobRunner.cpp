@@ -12,7 +12,7 @@ bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
   DriverScanner scanner;
   JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
   TempFolderFiles files;
-  SpoolerPrinters printers;
+  SpoolerPrinters printers{ImageErrors(setup_.warningSink)};
   CPrintJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, printers,
                 [](const std::string& path) { return std::make_unique<IniProfileStore>(path); });
   if (!job.Prepare(kind, scanMode, resolution, setup_.scanUiPath)) return false;

@@ -21,7 +21,7 @@ struct KeyJobSetup {
   std::string mainTitle;
   const MapiEntries* mapi = nullptr;  // null when Simple MAPI is not available
   std::function<void()> deleteTempFiles;  // the previous e-mail job's page files
-  JobWindows::WarningSink warningSink;    // null: warning boxes
+  JobWindows::WarningSink warningSink;    // null: message boxes
 };
 
 class KeyJobRunner : public KeyJobs {

@@ -10,7 +10,7 @@ namespace {
 
 class DcPrintTarget : public PrintTarget {
  public:
-  explicit DcPrintTarget(HDC dc) : dc_(dc) {}
+  DcPrintTarget(HDC dc, const ImageErrors& errors) : dc_(dc), page_(errors) {}
   ~DcPrintTarget() override { DeleteDC(dc_); }
 
   PrinterPage Page() override {
@@ -27,14 +27,17 @@ class DcPrintTarget : public PrintTarget {
   bool EndPage() override { return ::EndPage(dc_) > 0; }
   void EndDocument() override { EndDoc(dc_); }
   void AbortDocument() override { AbortDoc(dc_); }
-  bool DrawBitmapFile(const std::string& path, int width, int height) override {
+  // A file that does not open fails to read and is reported as one.
+  bool ReadBitmapFile(const std::string& path) override {
     File file;
-    CDib dib;
-    return file.Open(path, File::kRead) == 0 && dib.ReadSection(file, dc_) && dib.Draw(dc_, 0, 0, width, height);
+    file.Open(path, File::kRead);
+    return page_.ReadSection(file, dc_);
   }
+  bool DrawBitmap(int width, int height) override { return page_.Draw(dc_, 0, 0, width, height); }
 
  private:
   HDC dc_;
+  CDib page_;
 };
 
 template <typename Info>
@@ -50,7 +53,7 @@ std::vector<BYTE> PrinterInformation(HANDLE printer, DWORD level) {
 
 std::unique_ptr<PrintTarget> SpoolerPrinters::Open(const std::string& printer) {
   const HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, nullptr);
-  return dc ? std::make_unique<DcPrintTarget>(dc) : nullptr;
+  return dc ? std::make_unique<DcPrintTarget>(dc, errors_) : nullptr;
 }
 
 std::optional<std::string> SpoolerPrinters::PortName(const std::string& printer) {

@@ -4,13 +4,19 @@
 
 #include <vector>
 
+#include "ImageErrors.h"
 #include "PrinterChoice.h"
 #include "ScanJobPorts.h"
 
 class SpoolerPrinters : public PrinterSystem {
  public:
+  // errors: where a page that cannot be read is reported.
+  explicit SpoolerPrinters(ImageErrors errors = ImageErrors()) : errors_(std::move(errors)) {}
   std::unique_ptr<PrintTarget> Open(const std::string& printer) override;
   std::optional<std::string> PortName(const std::string& printer) override;
+
+ private:
+  ImageErrors errors_;
 };
 
 // The local printers in the spooler's order (information level 5).

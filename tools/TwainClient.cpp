@@ -110,6 +110,11 @@ std::vector<TW_IDENTITY> TwainClient::Sources() {
   return sources;
 }
 
+bool TwainClient::DefaultSource(TW_IDENTITY& identity) {
+  identity = TW_IDENTITY{};
+  return Succeeded(Manager(DAT_IDENTITY, MSG_GETDEFAULT, &identity), TWRC_SUCCESS, "get the default source");
+}
+
 bool TwainClient::OpenSource(const std::string& productName) {
   for (const TW_IDENTITY& identity : Sources()) {
     if (productName != identity.ProductName) continue;

@@ -24,6 +24,8 @@ class TwainClient {
   // The manager's notices reach the application through parent's queue.
   bool OpenManager(HWND parent);
   std::vector<TW_IDENTITY> Sources();
+  // The source the system keeps as its default; false when it names none.
+  bool DefaultSource(TW_IDENTITY& identity);
   bool OpenSource(const std::string& productName);
   const TW_IDENTITY& Source() const { return source_; }
 

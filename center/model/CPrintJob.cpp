@@ -12,7 +12,8 @@ bool CPrintJob::Prepare(PrintKind kind, int scanMode, int resolution, const std:
   kind_ = kind;
   scanMode_ = scanMode;
   resolution_ = resolution;
-  printerWait_ = c_.profile.GetInt(kControlCenter, kWaitForPrinter, kWaitForPrinterDefault);
+  printerWait_ = std::clamp(c_.profile.GetInt(kControlCenter, kWaitForPrinter, kWaitForPrinterDefault), 0,
+                            kWaitForPrinterMax);
   if (kind == PrintKind::Copy) {
     printerName_ = c_.profile.GetString(kControlCenter, kPrinterDriver, "");
     if (!scanUiPath.empty()) openProfile_(scanUiPath)->WriteInt(scanui_ini::kMainControl, scanui_ini::kScanQuality, kCopyScanQuality);
@@ -74,35 +75,45 @@ bool CPrintJob::FitScanAreaToPage(PrintTarget& printer, ScanRequest& request) {
   return true;
 }
 
+// A page that cannot be read is skipped (its reader told the user) and the
+// others print; a page that cannot be started or ended stops the document.
+// True when every page that could be read printed, and there was one.
 bool CPrintJob::PrintPages(PrintTarget& printer, const std::vector<std::string>& files) {
   if (files.empty() || !printer.StartDocument(c_.mainTitle)) return false;
+  bool started = false, stopped = false;
   for (const std::string& file : files) {
+    if (!printer.ReadBitmapFile(file)) continue;
+    started = true;
     if (!printer.StartPage()) {
-      printer.EndDocument();
-      return false;
+      stopped = true;
+      break;
     }
-    // A page that cannot be read must not come out blank as a good copy.
-    if (!PrintBitmapFile(printer, file)) {
+    // A page drawn without its picture must not come out blank as a good copy.
+    if (!PrintBitmap(printer)) {
       printer.AbortDocument();
       return false;
     }
     if (!printer.EndPage()) {
-      printer.EndDocument();
-      return false;
+      stopped = true;
+      break;
     }
   }
+  if (!started) {
+    printer.AbortDocument();
+    return false;
+  }
   printer.EndDocument();
-  return true;
+  return !stopped;
 }
 
-bool CPrintJob::PrintBitmapFile(PrintTarget& printer, const std::string& file) {
+bool CPrintJob::PrintBitmap(PrintTarget& printer) {
   const int width = static_cast<int>(std::lround((area_.right - area_.left) * page_.pixelsPerInchX));
   const int height = static_cast<int>(std::lround((area_.bottom - area_.top) * page_.pixelsPerInchY));
-  return printer.DrawBitmapFile(file, width, height);
+  return printer.DrawBitmap(width, height);
 }
 
 void CPrintJob::WaitForPrinterDone() {
   const std::optional<std::string> port = printers_.PortName(printerName_);
-  if (!port || port->find("LPT") != std::string::npos) c_.ui.DispatchFor(std::max(printerWait_, 0));
+  if (!port || port->find("LPT") != std::string::npos) c_.ui.DispatchFor(printerWait_);
   c_.profile.WriteInt(kControlCenter, kWaitForPrinter, printerWait_);
 }

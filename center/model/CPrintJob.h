@@ -20,14 +20,14 @@ class CPrintJob {
 
   // True when a printer is named for the kind.
   bool Prepare(PrintKind kind, int scanMode, int resolution, const std::string& scanUiPath);
-  // True when every page printed.
+  // True when the pages printed; a page that cannot be read is skipped.
   bool Run();
 
  private:
   bool ScanPages(PrintTarget& printer, std::vector<std::string>& files);
   bool FitScanAreaToPage(PrintTarget& printer, ScanRequest& request);
   bool PrintPages(PrintTarget& printer, const std::vector<std::string>& files);
-  bool PrintBitmapFile(PrintTarget& printer, const std::string& file);
+  bool PrintBitmap(PrintTarget& printer);
   void WaitForPrinterDone();
 
   ScanJobContext c_;

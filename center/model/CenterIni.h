@@ -46,6 +46,8 @@ inline constexpr char kWaitForPrinter[] = "WaitForPrinter";
 inline constexpr char kEmaiIndex[] = "EmaiIndex";
 
 inline constexpr int kWaitForPrinterDefault = 15000;
+// A printer's buffer takes seconds, not minutes; polling stays off meanwhile.
+inline constexpr int kWaitForPrinterMax = 120000;
 inline constexpr int kCopyScanQuality = 5;
 
 }  // namespace center_ini

@@ -27,8 +27,9 @@ class CenterView {
   virtual bool NoMoreSppMsg() const = 0;
   // The polling switch shows the flag (check box, radios, banner).
   virtual void ShowPollingSwitch(bool on) = 0;
-  // Enables or disables the polling switch, the settings and the tray menu.
-  virtual void EnablePollingControls(bool enable) = 0;
+  // Enables or disables the polling switch (its item in the tray menu too)
+  // and the settings button.
+  virtual void EnableControls(bool pollingSwitch, bool settings) = 0;
   // Dispatches the thread's messages for a while; false when the program quits.
   virtual bool PumpFor(int milliseconds) = 0;
   virtual void Trace(const std::string& line) = 0;

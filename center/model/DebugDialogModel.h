@@ -25,6 +25,9 @@ struct PollField {
 
 const std::array<PollField, kPollPropertyCount>& PollFields();
 
+// The event list keeps the latest trace lines, as many as one reads back.
+inline constexpr int kEventListLines = 500;
+
 // The key poller as the debug dialog sees it (its POLL_ exports).
 class PollProperties {
  public:

@@ -18,7 +18,7 @@ std::array<KeyActionConfig, kKeyCount> LoadKeyConfig(const ProfileStore& profile
     KeyActionConfig& c = configs[i];
     const std::string section = Section(i);
     const int stored = profile.GetInt(section, kCurAct, i);
-    const int count = std::max(0, profile.GetInt(section, kExtraActCount, 0));
+    const int count = std::clamp(profile.GetInt(section, kExtraActCount, 0), 0, kMaxExtraApplications);
     c.CurAct = stored;
     for (int j = 0; j < count; ++j) {
       const std::string path = profile.GetString(section, kExtraAct + std::to_string(j), "");

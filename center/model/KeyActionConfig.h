@@ -10,6 +10,10 @@
 #include "DefaultKey.h"
 #include "ProfileStore.h"
 
+// Extra applications a key keeps: more than a user chooses among, few
+// enough that a damaged ExtraActCount costs nothing at start-up.
+inline constexpr int kMaxExtraApplications = 100;
+
 struct KeyActionConfig {
   std::vector<std::string> paths;  // extra applications that exist
   std::vector<std::string> names;  // their display names
@@ -17,6 +21,7 @@ struct KeyActionConfig {
 
   // Whether CurAct names an extra application of this key.
   bool RunsExtraApplication() const { return CurAct > 5; }
+  bool CanAddApplication() const { return paths.size() < static_cast<size_t>(kMaxExtraApplications); }
 };
 
 struct KeyConfigEnvironment {
@@ -25,6 +30,8 @@ struct KeyConfigEnvironment {
 };
 
 // CurAct falls back to the key's own default action when it lies outside
-// 0..5 + count or names an application whose file is gone.
+// 0..5 + count or names an application whose file is gone. ExtraActCount
+// counts up to kMaxExtraApplications. The display name is asked for once per
+// application kept, key by key in list order.
 std::array<KeyActionConfig, kKeyCount> LoadKeyConfig(const ProfileStore& profile, const KeyConfigEnvironment& env);
 void SaveKeyConfig(ProfileStore& profile, const std::array<KeyActionConfig, kKeyCount>& configs);

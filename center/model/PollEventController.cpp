@@ -66,7 +66,7 @@ void PollEventController::OnPollStatus(int state, long lParam) {
   view_.Trace(StatusTrace(state));
   if (state == 5) {
     locked_ = true;
-    view_.EnablePollingControls(false);
+    view_.EnableControls(false, !busy_);
     poll_.EnablePoll(false);
     pollingOn_ = false;
     view_.ShowPollingSwitch(false);
@@ -89,7 +89,7 @@ void PollEventController::RunKey(int key) {
 void PollEventController::OnKeyButton(int key) {
   if (busy_ || key < 0 || key >= kKeyCount) return;
   busy_ = true;
-  view_.EnablePollingControls(false);
+  view_.EnableControls(false, false);
   const bool stopped = pollingOn_;
   bool quitting = false;
   if (stopped) {
@@ -102,7 +102,7 @@ void PollEventController::OnKeyButton(int key) {
   }
   if (stopped && pollingOn_) poll_.EnablePoll(true);
   busy_ = false;
-  if (!locked_) view_.EnablePollingControls(true);
+  view_.EnableControls(!locked_, true);
 }
 
 void PollEventController::RunAction(int key) {

@@ -62,9 +62,12 @@ class PrintTarget {
   virtual bool EndPage() = 0;
   virtual void EndDocument() = 0;
   virtual void AbortDocument() = 0;
-  // Draws the BMP file at the page origin stretched to width x height
-  // pixels; false when the file cannot be read.
-  virtual bool DrawBitmapFile(const std::string& path, int width, int height) = 0;
+  // Reads the BMP file as the next page's picture; false, reported to the
+  // user, when it cannot be read.
+  virtual bool ReadBitmapFile(const std::string& path) = 0;
+  // Draws the picture read last at the page origin stretched to width x
+  // height pixels.
+  virtual bool DrawBitmap(int width, int height) = 0;
 };
 
 class PrinterSystem {

@@ -14,11 +14,14 @@ bool StandInAcquisition::Start(HWND parent) {
   }
   client_ = std::make_unique<TwainClient>("PhotoStudio");
   if (!client_->OpenManager(parent)) return Fail();
-  // Under this source manager the first source listed is the default one.
-  const auto sources = client_->Sources();
-  if (sources.empty()) return Fail();
-  const std::string name = sources.front().ProductName;
-  log_.Line("acquire: source \"" + name + "\"");
+  std::string listed;
+  for (const TW_IDENTITY& source : client_->Sources()) listed += std::string(listed.empty() ? "" : ", ") + source.ProductName;
+  log_.Line("acquire: sources listed: " + listed);
+  // The program offers no source menu: it opens the system's default source.
+  TW_IDENTITY source{};
+  if (!client_->DefaultSource(source)) return Fail();
+  const std::string name = source.ProductName;
+  log_.Line("acquire: source \"" + name + "\", the default");
   if (!client_->OpenSource(name) || !client_->Enable(true)) return Fail();
   log_.Line("acquire: source enabled");
   return true;

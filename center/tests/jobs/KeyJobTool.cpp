@@ -1,7 +1,9 @@
 // Runs one copy, fax or e-mail job of the control center against the virtual
 // scanner, for the end-to-end test: job KIND with the program INI file INI,
 // the page BMP on the glass, and the next-page dialog answered by ANSWERS
-// ("a" another page, "p" process the pages, "c" cancel; one letter a page).
+// ("a" another page, "p" process the pages, "c" cancel; one letter a page;
+// "d" cuts the page just scanned short, as a disk fault would, and asks for
+// another page).
 // Prints the job's result, its warnings and the scan files it left in the
 // temporary folder.
 //
@@ -25,8 +27,32 @@
 
 namespace {
 
+// The newest scan file of the folder cut to its first 20 bytes.
+void DamageNewestScan(const std::string& folder) {
+  WIN32_FIND_DATAA found{};
+  const HANDLE find = FindFirstFileA((folder + "zqv*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  std::string newest;
+  FILETIME newestTime{};
+  do {
+    if (newest.empty() || CompareFileTime(&found.ftLastWriteTime, &newestTime) > 0) {
+      newest = found.cFileName;
+      newestTime = found.ftLastWriteTime;
+    }
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  const HANDLE file = CreateFileA((folder + newest).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER at{};
+  at.QuadPart = 20;
+  SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+  SetEndOfFile(file);
+  CloseHandle(file);
+  std::printf("damaged %s\n", newest.c_str());
+}
+
 // Answers each next-page dialog of the job's thread with the next letter.
-void AnswerNextPages(DWORD jobThread, std::string answers, const std::atomic<bool>& done) {
+void AnswerNextPages(DWORD jobThread, std::string answers, std::string tempFolder, const std::atomic<bool>& done) {
   size_t next = 0;
   while (!done) {
     const HWND dialog = FindThreadDialog(jobThread, IDC_ANOTHER_PAGE);
@@ -35,7 +61,8 @@ void AnswerNextPages(DWORD jobThread, std::string answers, const std::atomic<boo
       continue;
     }
     const char letter = next < answers.size() ? answers[next] : 'c';
-    const int id = letter == 'a' ? IDC_ANOTHER_PAGE : letter == 'p' ? IDC_PROCESS_PAGES : IDCANCEL;
+    if (letter == 'd') DamageNewestScan(tempFolder);
+    const int id = letter == 'a' || letter == 'd' ? IDC_ANOTHER_PAGE : letter == 'p' ? IDC_PROCESS_PAGES : IDCANCEL;
     std::printf("next page %d\n", id);
     std::fflush(stdout);
     ++next;
@@ -113,7 +140,7 @@ int main(int argc, char** argv) {
   ListPrinters(profile.GetString("ControlCenter", "PrinterDriver", ""));
 
   std::atomic<bool> done{false};
-  std::thread answering(AnswerNextPages, GetCurrentThreadId(), answers, std::cref(done));
+  std::thread answering(AnswerNextPages, GetCurrentThreadId(), answers, tempFolder, std::cref(done));
   if (kind == "mail") {
     jobs.RunMailJob();
     std::printf("mail job ended\n");

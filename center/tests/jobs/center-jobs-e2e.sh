@@ -78,6 +78,24 @@ job fax ap
 mapfile -t made < <(new_pdfs mark)
 pages=$([ ${#made[@]} = 1 ] && pdfinfo "${made[0]}" | sed -n 's/^Pages: *//p' || echo "${#made[@]} files")
 check "fax: two next-page answers, one PDF of 2 pages ($pages)" "$([ "$pages" = 2 ] && echo 1 || echo 0)"
+# Fax of three pages whose second cannot be read: it is reported and
+# skipped, the other two print.
+touch mark
+job fax adp
+mapfile -t made < <(new_pdfs mark)
+pages=$([ ${#made[@]} = 1 ] && pdfinfo "${made[0]}" | sed -n 's/^Pages: *//p' || echo "${#made[@]} files")
+check "fax, second of three pages damaged: one PDF of the other 2 pages ($pages)" \
+  "$([ "$pages" = 2 ] && grep -q '^damaged zqv' job.log && echo 1 || echo 0)"
+if [ "$pages" = 2 ]; then
+  for page in 1 2; do
+    pdftoppm -r 20 -f $page -l $page -singlefile -png "${made[0]}" skipped
+    mean=$(convert skipped.png -colorspace Gray -format '%[fx:mean]' info:)
+    check "fax, second of three pages damaged: PDF page $page shows the scan (mean $mean)" \
+      "$(awk -v m="$mean" 'BEGIN {print (m < 0.98) ? 1 : 0}')"
+  done
+fi
+check "fax, second of three pages damaged: reported" "$(grep -qx 'warning ReadSection error' job.log && echo 1 || echo 0)"
+check "fax, second of three pages damaged: no scan file left" "$(grep -q '^left' job.log && echo 0 || echo 1)"
 touch mark
 job fax ac
 sleep 5

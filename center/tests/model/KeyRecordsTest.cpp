@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "DefaultKey.h"
 #include "FakeProfile.h"
@@ -105,6 +106,49 @@ TEST(KeyConfig, ADroppedApplicationMovesTheCurrentOneAlongOrFallsBack) {
   EXPECT_EQ(configs[2].CurAct, 6) << "still the same application";
   EXPECT_EQ(configs[3].CurAct, 3);
   for (int i : {0, 1, 4, 5}) EXPECT_EQ(configs[i].CurAct, i);
+}
+
+TEST(KeyConfig, NamesAreAskedOnceForEachApplicationKeptInListOrder) {
+  FakeProfile profile;
+  profile.Set("KeyAttrib1", "ExtraActCount", "3");
+  profile.Set("KeyAttrib1", "ExtraAct0", "C:\\b.exe");
+  profile.Set("KeyAttrib1", "ExtraAct1", "C:\\gone.exe");
+  profile.Set("KeyAttrib1", "ExtraAct2", "C:\\a.exe");
+  profile.Set("KeyAttrib4", "ExtraActCount", "1");
+  profile.Set("KeyAttrib4", "ExtraAct0", "C:\\b.exe");
+  std::vector<std::string> asked;
+  KeyConfigEnvironment env = Files({"C:\\a.exe", "C:\\b.exe"});
+  env.displayName = [&asked](const std::string& p) {
+    asked.push_back(p);
+    return p;
+  };
+  LoadKeyConfig(profile, env);
+  EXPECT_EQ(asked, (std::vector<std::string>{"C:\\b.exe", "C:\\a.exe", "C:\\b.exe"}));
+}
+
+TEST(KeyConfig, ADamagedCountReadsAtMostTheApplicationsAKeyKeeps) {
+  struct CountingProfile : FakeProfile {
+    mutable int reads = 0;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const override {
+      if (++reads > 10 * kMaxExtraApplications) throw std::runtime_error("reads without end");
+      return FakeProfile::GetString(section, key, defaultValue);
+    }
+  };
+  CountingProfile profile;
+  profile.Set("KeyAttrib4", "ExtraActCount", "2147483647");
+  profile.Set("KeyAttrib4", "CurAct", "7");
+  profile.Set("KeyAttrib4", "ExtraAct1", "C:\\p1");
+  profile.Set("KeyAttrib4", "ExtraAct" + std::to_string(kMaxExtraApplications), "C:\\beyond");
+  const auto configs = LoadKeyConfig(profile, Files({"C:\\p1", "C:\\beyond"}));
+  EXPECT_EQ(profile.reads, kMaxExtraApplications);
+  EXPECT_EQ(configs[4].paths, std::vector<std::string>{"C:\\p1"});
+  EXPECT_EQ(configs[4].CurAct, 6) << "the application it named, now the first";
+  KeyActionConfig full;
+  full.paths.assign(kMaxExtraApplications - 1, "C:\\a.exe");
+  EXPECT_TRUE(full.CanAddApplication());
+  full.paths.push_back("C:\\b.exe");
+  EXPECT_FALSE(full.CanAddApplication());
 }
 
 TEST(KeyConfig, SaveWritesCountPathsAndCurrentAction) {

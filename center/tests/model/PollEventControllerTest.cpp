@@ -32,7 +32,9 @@ struct Recorder : PollPort, CenterView, KeyActions {
   void RunEppAdvice() override { Log("EppAdvice"); }
   bool NoMoreSppMsg() const override { return noMoreSpp; }
   void ShowPollingSwitch(bool on) override { Log("Switch " + std::to_string(on)); }
-  void EnablePollingControls(bool on) override { Log("Controls " + std::to_string(on)); }
+  void EnableControls(bool pollingSwitch, bool settings) override {
+    Log("Controls " + std::to_string(pollingSwitch) + " " + std::to_string(settings));
+  }
   bool PumpFor(int ms) override {
     Log("Pump " + std::to_string(ms));
     if (duringPump) {
@@ -70,11 +72,11 @@ struct Fixture {
 TEST(KeyPress, OrderAroundTheAction) {
   Fixture f;
   f.c.OnKeyButton(2);
-  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Pump 500", "Beep 250 600",
-                                                  "Execute 2", "EnablePoll 1", "Controls 1"}));
+  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0 0", "EnablePoll 0", "Pump 500", "Beep 250 600",
+                                                  "Execute 2", "EnablePoll 1", "Controls 1 1"}));
   Fixture off(false);
   off.c.OnKeyButton(4);
-  EXPECT_EQ(off.r.Take(), (std::vector<std::string>{"Controls 0", "Beep 250 600", "Execute 4", "Controls 1"}));
+  EXPECT_EQ(off.r.Take(), (std::vector<std::string>{"Controls 0 0", "Beep 250 600", "Execute 4", "Controls 1 1"}));
 }
 
 TEST(KeyPress, ActionByCurrentAssignment) {
@@ -169,18 +171,28 @@ TEST(PollEvents, PhantomKeyShowsOnlyWithoutStatusBarAndTheEppAdviceCanBeOff) {
   EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"State 6 0", "State 8 0"}));
 }
 
-TEST(PollEvents, Status5SwitchesPollingOffForGood) {
+TEST(PollEvents, Status5SwitchesPollingOffForGoodAndLeavesTheSettings) {
   Fixture f;
   f.c.OnPollStatus(5, 0);
-  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Switch 0", "State 2 14",
+  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0 1", "EnablePoll 0", "Switch 0", "State 2 14",
                                                   "State 5 0", "Tray 174"}));
   EXPECT_FALSE(f.c.PollingOn());
   EXPECT_TRUE(f.c.PollingLocked());
   f.c.SetPolling(true);
   f.c.OnKeyButton(0);
+  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0 0", "Beep 250 600", "Execute 0", "Controls 0 1"}))
+      << "polling stays off and its switch disabled; the settings come back after the action";
+  EXPECT_TRUE(f.c.CanUseControls());
+}
+
+TEST(PollEvents, Status5DuringAnActionKeepsTheSettingsForItsEnd) {
+  Fixture f;
+  f.r.duringPump = [&] { f.c.OnPollStatus(5, 0); };
+  f.c.OnKeyButton(1);
   const auto calls = f.r.Take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Controls 0 0"), 2) << "nothing is enabled inside the action";
+  EXPECT_EQ(calls.back(), "Controls 0 1");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "EnablePoll 1"), 0);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Controls 1"), 0) << "the controls stay disabled";
 }
 
 TEST(PollEvents, WarmUpShowsOneWaitingDialog) {

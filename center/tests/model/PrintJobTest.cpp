@@ -43,7 +43,7 @@ TEST(ScanAreaFit, RefusesMissingResolutions) {
 }
 
 bool IsPrinting(const std::string& event) {
-  for (const char* word : {"startdoc", "startpage", "draw", "endpage", "enddoc", "abortdoc"}) {
+  for (const char* word : {"startdoc", "read", "startpage", "draw", "endpage", "enddoc", "abortdoc"}) {
     if (event.rfind(word, 0) == 0) return true;
   }
   return false;
@@ -103,11 +103,11 @@ TEST_F(PrintJobTest, CopyScansOnePageFittedToThePrinterAndPrintsIt) {
   EXPECT_EQ(page.rfind("C:\\TEMP\\zqv", 0), 0u);
   EXPECT_EQ(page.substr(page.size() - 4), ".tmp");
   EXPECT_EQ(w.log.Count("next page"), 0);
-  const std::vector<std::string> printing{"startdoc Scan Center", "startpage", "draw " + page + " 4760x6779",
-                                          "endpage", "enddoc"};
+  const std::vector<std::string> printing{"startdoc Scan Center", "read " + page, "startpage",
+                                          "draw " + page + " 4760x6779", "endpage", "enddoc"};
   const size_t start = w.IndexOf("startdoc Scan Center");
   ASSERT_LT(start + printing.size(), w.log.events.size());
-  EXPECT_EQ(std::vector<std::string>(w.log.events.begin() + start, w.log.events.begin() + start + 5), printing);
+  EXPECT_EQ(std::vector<std::string>(w.log.events.begin() + start, w.log.events.begin() + start + 6), printing);
   EXPECT_LT(w.IndexOf("release"), start);
   for (const std::string& e : w.log.underLock) EXPECT_FALSE(IsPrinting(e)) << e;
   EXPECT_LT(w.IndexOf("enddoc"), w.IndexOf("scanning closed"));
@@ -159,15 +159,39 @@ TEST_F(PrintJobTest, CancelOrAFailedScanPrintsNothingAndDeletesThePages) {
   }
 }
 
-TEST_F(PrintJobTest, APageThatCannotBeReadAbortsTheDocument) {
-  w.ui.answers = {kAnotherPage, kProcessPages};
+TEST_F(PrintJobTest, APageThatCannotBeReadIsSkippedAndTheOthersPrint) {
+  w.ui.answers = {kAnotherPage, kAnotherPage, kProcessPages};
   w.printers.unreadable = {"C:\\TEMP\\zqv2.tmp"};
-  EXPECT_FALSE(RunPrepared(PrintKind::Fax));
-  EXPECT_EQ(w.log.Count("abortdoc"), 1);
-  EXPECT_EQ(w.log.Count("enddoc"), 0);
-  EXPECT_EQ(w.log.Count("endpage"), 1);
-  EXPECT_FALSE(w.files.Exists("C:\\TEMP\\zqv1.tmp"));
-  EXPECT_FALSE(w.files.Exists("C:\\TEMP\\zqv2.tmp"));
+  EXPECT_TRUE(RunPrepared(PrintKind::Fax));
+  const size_t start = w.IndexOf("startdoc Scan Center");
+  ASSERT_LT(start, w.log.events.size());
+  const std::vector<std::string> printing(w.log.events.begin() + start, w.log.events.begin() + start + 10);
+  EXPECT_EQ(printing, (std::vector<std::string>{"startdoc Scan Center", "read C:\\TEMP\\zqv1.tmp", "startpage",
+                                                "draw C:\\TEMP\\zqv1.tmp 4760x6779", "endpage",
+                                                "read C:\\TEMP\\zqv2.tmp", "read C:\\TEMP\\zqv3.tmp", "startpage",
+                                                "draw C:\\TEMP\\zqv3.tmp 4760x6779", "endpage"}));
+  EXPECT_EQ(w.log.Count("enddoc"), 1);
+  EXPECT_EQ(w.log.Count("abortdoc"), 0);
+  for (const std::string& page : w.Scanned()) EXPECT_FALSE(w.files.Exists(page)) << page;
+}
+
+TEST_F(PrintJobTest, NoReadablePageOrAPageDrawnWithoutItsPictureAbortsTheDocument) {
+  for (const bool readable : {false, true}) {
+    ScanJobWorld world;
+    world.profile.Set("ControlCenter", "PrinterDriver", "Office PDF");
+    world.printers.unreadable = {"C:\\TEMP\\zqv1.tmp"};
+    if (readable) {
+      world.printers.unreadable.clear();
+      world.printers.drawable = false;
+    }
+    CPrintJob copy(world.context, world.printers, [](const std::string&) { return std::make_unique<FakeProfile>(); });
+    ASSERT_TRUE(copy.Prepare(PrintKind::Copy, 0, 300, ""));
+    EXPECT_FALSE(copy.Run()) << readable;
+    EXPECT_EQ(world.log.Count("abortdoc"), 1) << readable;
+    EXPECT_EQ(world.log.Count("enddoc"), 0) << readable;
+    EXPECT_EQ(world.log.Count("endpage"), 0) << readable;
+    EXPECT_FALSE(world.files.Exists("C:\\TEMP\\zqv1.tmp"));
+  }
 }
 
 TEST_F(PrintJobTest, APageThatCannotStartEndsTheDocumentAsFailed) {
@@ -236,6 +260,25 @@ TEST_F(PrintJobTest, WaitsForThePrinterOnlyOnLptPortsOrWhenItCannotBeOpened) {
     EXPECT_EQ(world.log.Count("wait 3000"), c.waits ? 1 : 0) << c.port.value_or("unopenable");
     EXPECT_EQ(world.log.events.back().rfind("wait", 0) == 0, c.waits);
     EXPECT_EQ(world.profile.writes.back(), "ControlCenter/WaitForPrinter=3000");
+  }
+}
+
+TEST_F(PrintJobTest, WaitForPrinterIsHeldToTwoMinutes) {
+  const struct {
+    const char* stored;
+    int waited;
+  } cases[] = {{"2147483647", 120000}, {"120000", 120000}, {"-20", 0}};
+  for (const auto& c : cases) {
+    ScanJobWorld world;
+    world.profile.Set("ControlCenter", "PrinterDriver", "Office PDF");
+    world.profile.Set("ControlCenter", "WaitForPrinter", c.stored);
+    world.printers.port = std::string("LPT1:");
+    CPrintJob copy(world.context, world.printers, [](const std::string&) { return std::make_unique<FakeProfile>(); });
+    ASSERT_TRUE(copy.Prepare(PrintKind::Copy, 0, 300, ""));
+    EXPECT_TRUE(copy.Run());
+    EXPECT_EQ(world.log.Count("wait "), 1) << c.stored;
+    EXPECT_EQ(world.log.events.back(), "wait " + std::to_string(c.waited)) << c.stored;
+    EXPECT_EQ(world.profile.Get("ControlCenter", "WaitForPrinter"), std::to_string(c.waited)) << c.stored;
   }
 }
 

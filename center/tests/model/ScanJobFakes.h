@@ -174,13 +174,20 @@ class FakePrinterTarget : public PrintTarget {
   }
   void EndDocument() override { log_.Add("enddoc"); }
   void AbortDocument() override { log_.Add("abortdoc"); }
-  bool DrawBitmapFile(const std::string& path, int width, int height) override {
-    log_.Add("draw " + path + " " + std::to_string(width) + "x" + std::to_string(height));
-    return files_.Exists(path) && !unreadable.count(path);
+  bool ReadBitmapFile(const std::string& path) override {
+    log_.Add("read " + path);
+    read_ = files_.Exists(path) && !unreadable.count(path) ? path : "";
+    return !read_.empty();
+  }
+  bool DrawBitmap(int width, int height) override {
+    log_.Add("draw " + read_ + " " + std::to_string(width) + "x" + std::to_string(height));
+    return !read_.empty() && drawable;
   }
   std::set<std::string> unreadable;
+  bool drawable = true;
 
  private:
+  std::string read_;
   JobLog& log_;
   FakeJobFiles& files_;
   PrinterPage page_;
@@ -194,6 +201,7 @@ class FakePrinters : public PrinterSystem {
   std::optional<std::string> port = std::string("FILE:");
   PrinterPage page{4760, 6779, 600, 600, 100};
   std::set<std::string> unreadable;
+  bool drawable = true;
   std::string opened;
 
   std::unique_ptr<PrintTarget> Open(const std::string& printer) override {
@@ -201,6 +209,7 @@ class FakePrinters : public PrinterSystem {
     if (!makesContext) return nullptr;
     auto target = std::make_unique<FakePrinterTarget>(log_, files_, page, pagesStart);
     target->unreadable = unreadable;
+    target->drawable = drawable;
     return target;
   }
   std::optional<std::string> PortName(const std::string&) override { return port; }

@@ -28,6 +28,14 @@ scanner_page page.bmp
 # stand-ins registered; the control center starts afresh, polling.
 { read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" app)
 export WINEPATH
+# Wine's own camera source is listed beside ours, so that the photo program,
+# which opens the system's default source, has a choice to get wrong.
+if [ ! -f "$installed/gphoto2.ds" ]; then
+  pe=i386
+  grep -q '^export WINEARCH=win64$' "$run" && pe=x86_64
+  own=$(ls /usr/lib/*/wine/$pe-windows/gphoto2.ds 2>/dev/null | head -1)
+  [ -n "$own" ] && cp "$own" "$installed/gphoto2.ds"
+fi
 export ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$work/standins.log") ZQ_CENTER_TRACE=$(winpath "$work/center.trace")
 
@@ -83,6 +91,13 @@ wait_for center.trace "polling..." || fail_end "the control center does not poll
 press 0 || fail_end "the preview key"
 wait_for standins.log "PhotoStudio: acquire: source enabled" || fail_end "the stand-in does not open the source"
 check "the stand-in was started by the key" "$(grep -q 'PhotoStudio: started as' standins.log && echo 1 || echo 0)"
+listed=$(sed -n 's/^PhotoStudio: acquire: sources listed: //p' standins.log | head -1 | tr -d '\r')
+default=$(sed -n 's/^PhotoStudio: acquire: source "\(.*\)", the default$/\1/p' standins.log | head -1 | tr -d '\r')
+echo "sources listed: $listed; default: $default"
+check "two sources listed, Wine's camera source among them ($listed)" \
+  "$([[ $listed == *", "* ]] && grep -qi 'gphoto' <<<"$listed" && echo 1 || echo 0)"
+check "the stand-in opened the default source, the one the control center set ($default)" \
+  "$([ -n "$default" ] && ! grep -qi 'gphoto' <<<"$default" && echo 1 || echo 0)"
 wait_for "$installed/scanui.ini" "UIAct=-1" || fail_end "the dialog does not act on UIAct 0"
 check "a preview brings no image" "$(grep -q 'PhotoStudio: image' standins.log && echo 0 || echo 1)"
 

@@ -293,6 +293,17 @@ TEST_F(SettingsSheetTest, KeyPageEditsTheWorkingCopy) {
   EXPECT_EQ(work_.configs[3].paths.back(), self);
   EXPECT_EQ(icons_[3].size(), 2u);
   EXPECT_EQ(work_.configs[3].CurAct, 6) << "adding leaves the current action";
+  Click(page, IDC_ADD_APP);
+  ASSERT_EQ(icons_[3].size(), 3u);
+  const HICON added = icons_[3].back();
+  ICONINFO info{};
+  ASSERT_TRUE(added && GetIconInfo(added, &info));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  SendMessageA(list, LB_SETCURSEL, 8, 0);
+  Click(page, IDC_REMOVE_APP);
+  EXPECT_EQ(icons_[3].size(), 2u);
+  EXPECT_FALSE(GetIconInfo(added, &info)) << "an application added and removed here takes its icon along";
 
   Click(page, IDC_RESET_KEYS);
   for (int i = 0; i < kKeyCount; ++i) {
@@ -427,6 +438,33 @@ TEST_F(DebugDialogTest, ButtonsResetPositionsAndSwitchInvokeApplication) {
   EXPECT_FALSE(dialog_->Controller().InvokeApp());
   DestroyWindow(dialog_->Handle());
   EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "InvokeApp", "<none>"), "0") << "saved at shut-down";
+}
+
+TEST_F(DebugDialogTest, InvokeApplicationBoxShowsTheSettingWhenAFieldIsBad) {
+  Open();
+  const HWND d = OpenDebug();
+  ASSERT_NE(d, nullptr);
+  SetDlgItemInt(d, 1065, 101, TRUE);  // pixel gap out of range
+  SendDlgItemMessageA(d, IDC_INVOKE_APP, BM_CLICK, 0, 0);
+  EXPECT_TRUE(dialog_->Controller().InvokeApp());
+  EXPECT_EQ(IsDlgButtonChecked(d, IDC_INVOKE_APP), BST_CHECKED) << "the box shows the unchanged setting";
+  SetDlgItemInt(d, 1065, 7, TRUE);
+  SendDlgItemMessageA(d, IDC_INVOKE_APP, BM_CLICK, 0, 0);
+  EXPECT_FALSE(dialog_->Controller().InvokeApp());
+  EXPECT_EQ(IsDlgButtonChecked(d, IDC_INVOKE_APP), BST_UNCHECKED);
+}
+
+TEST_F(DebugDialogTest, EventListKeepsTheLatestLines) {
+  Open();
+  const HWND d = OpenDebug();
+  ASSERT_NE(d, nullptr);
+  const HWND events = GetDlgItem(d, IDC_EVENT_LIST);
+  Click(d, IDC_RESET_EVENTS);
+  for (int i = 0; i < kEventListLines + 10; ++i) dialog_->DebugDialog()->TraceLine("line " + std::to_string(i) + "\n");
+  ASSERT_EQ(SendMessageA(events, LB_GETCOUNT, 0, 0), kEventListLines);
+  EXPECT_EQ(ListText(events, 0), "line 10");
+  EXPECT_EQ(ListText(events, kEventListLines - 1), "line " + std::to_string(kEventListLines + 9));
+  EXPECT_EQ(SendMessageA(events, LB_GETCURSEL, 0, 0), kEventListLines - 1) << "the newest line is selected";
 }
 
 TEST_F(DebugDialogTest, EventListShowsTheTracesAndRefreshFollowsPollMessages) {
@@ -599,26 +637,34 @@ TEST_F(DebugDialogTest, SettingsDialogSavesANewAssignmentThatTheNextPressUses) {
 
 namespace {
 
-// Checks the box of the EPP advice (179) and closes its window.
+// Checks the box of the EPP advice (179: text 1106, check box 1107), the
+// main dialog's modal popup, and closes its window.
 struct AdviceCloser {
+  static inline HWND owner = nullptr;
   static inline bool seen = false;
+  static inline std::string text, checkText;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    const HWND advice = FindThreadDialog(GetCurrentThreadId(), IDC_NOTICE_CHECK);
-    if (!advice) return;
+    const HWND advice = GetLastActivePopup(owner);
+    if (!advice || advice == owner) return;
     seen = true;
     KillTimer(nullptr, id);
-    CheckDlgButton(advice, IDC_NOTICE_CHECK, BST_CHECKED);
+    text = WindowText(GetDlgItem(advice, 1106));
+    checkText = WindowText(GetDlgItem(advice, 1107));
+    CheckDlgButton(advice, 1107, BST_CHECKED);
     SendMessageA(advice, WM_CLOSE, 0, 0);
   }
 };
 
 TEST_F(DebugDialogTest, ClosingTheEppAdviceKeepsItsCheckBox) {
   Open("[ControlCenter]\nNoMoreSppMsg=0\n");
+  AdviceCloser::owner = dialog_->Handle();
   AdviceCloser::seen = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, &AdviceCloser::Tick);
   Post(2, 8);
   KillTimer(nullptr, timer);
   ASSERT_TRUE(AdviceCloser::seen);
+  EXPECT_EQ(AdviceCloser::text, Text(88));
+  EXPECT_EQ(AdviceCloser::checkText, Text(89));
   EXPECT_EQ(IniProfile(ini_).GetString("ControlCenter", "NoMoreSppMsg", "<none>"), "1");
 }
 

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CControlCenterDlg.h"
 #include "CDib.h"
+#include "CKeyImage.h"
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "IniProfile.h"
@@ -91,12 +93,14 @@ Box BoxOf(HWND dialog, int id) {
 
 class CenterDialog : public ::testing::Test {
  protected:
-  void Open(bool plain, const std::string& ini = "") {
+  void Open(bool plain, const std::string& ini = "",
+            std::function<SHFILEINFOA(const std::string&)> shellInfo = nullptr) {
     folder_ = Scratch();
     profile_ = (folder_ / "ZqCenter.ini").string();
     std::ofstream(profile_) << ini;
     dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile_, &poll_, 24, &jobs_);
     dialog_->ForceLayout(plain);
+    if (shellInfo) dialog_->UseShellInfo(std::move(shellInfo));
     ASSERT_NE(dialog_->CreateModeless(nullptr), nullptr);
     ShowWindow(dialog_->Handle(), SW_SHOW);
     Settle();
@@ -162,6 +166,39 @@ TEST_F(CenterDialog, TrayCallbackIsNotTakenForARepositionRequest) {
   EXPECT_FALSE(IsWindowVisible(h));
   SendMessageA(h, WM_USER + 2, 128, WM_LBUTTONDOWN);
   EXPECT_TRUE(IsWindowVisible(h));
+}
+
+// Reads the tray menu's one item while the menu is open, then closes it.
+struct TrayMenuReader {
+  static inline bool seen = false;
+  static inline UINT state = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND menuWindow = FindWindowA("#32768", nullptr);
+    const HMENU menu = menuWindow ? reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+    if (!menu) return;
+    KillTimer(nullptr, id);
+    seen = true;
+    state = GetMenuState(menu, 0, MF_BYPOSITION);
+    EndMenu();
+  }
+};
+
+TEST_F(CenterDialog, PortThatCannotPollDisablesOnlyThePollingSwitch) {
+  Open(true);
+  const HWND h = dialog_->Handle();
+  SendMessageA(h, dialog_->RegisteredMessage(2), 5, 0);
+  for (int id : {IDC_POLL_ON, IDC_POLL_OFF, IDC_POLL_SWITCH}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_SETTINGS)));
+  SendMessageA(h, dialog_->RegisteredMessage(0), 3, 0);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_SETTINGS))) << "after a key action";
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_POLL_ON))) << "after a key action";
+  TrayMenuReader::seen = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &TrayMenuReader::Tick);
+  SendMessageA(h, WM_USER + 3, 0, 0);
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(TrayMenuReader::seen) << "the tray menu opens";
+  EXPECT_TRUE(TrayMenuReader::state & MF_GRAYED) << "with its polling item grayed";
+  EXPECT_FALSE(TrayMenuReader::state & MF_CHECKED);
 }
 
 TEST_F(CenterDialog, KeyPressReachesTheDispatcherWithPollingStoppedAroundIt) {
@@ -235,6 +272,29 @@ TEST_F(CenterDialog, ShutDownWritesTheProfileAndDeletesOnlyOwnTempFiles) {
   EXPECT_EQ(Profile("TempFile", "temp1"), "");
 }
 
+TEST_F(CenterDialog, EveryIconTakenFromTheShellAtStartUpIsDestroyedAtShutDown) {
+  char self[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::vector<HICON> given;
+  auto lookup = [&given](const std::string& path) {
+    SHFILEINFOA info{};
+    info.hIcon = CopyIcon(LoadIcon(nullptr, IDI_APPLICATION));
+    given.push_back(info.hIcon);
+    lstrcpynA(info.szDisplayName, path.c_str(), MAX_PATH);
+    return info;
+  };
+  Open(true, "[ControlCenter]\nNoMoreSppMsg=1\n[KeyAttrib1]\nCurAct=7\nExtraActCount=2\nExtraAct0=" +
+                 std::string(self) + "\nExtraAct1=" + self + "\n",
+       lookup);
+  ASSERT_EQ(dialog_->KeyConfigs()[1].paths.size(), 2u);
+  EXPECT_EQ(given.size(), 2u) << "one lookup for each application's name and icon";
+  DestroyWindow(dialog_->Handle());
+  for (HICON icon : given) {
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(icon, &info)) << icon;
+  }
+}
+
 TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
   const std::filesystem::path folder = Scratch();
   const std::string good = (folder / "good.bmp").string(), bad = (folder / "bad.bmp").string();
@@ -255,19 +315,56 @@ TEST(CDibFile, ReadsAStoredPictureAndRefusesADamagedOne) {
   std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
   const HDC dc = GetDC(nullptr);
   {
-    CDib dib;
+    std::vector<std::string> errors;
+    CDib dib{ImageErrors([&errors](const std::string& text) { errors.push_back(text); })};
     File in, damaged;
     ASSERT_EQ(in.Open(good, File::kRead), 0u);
     ASSERT_TRUE(dib.ReadSection(in, dc));
     EXPECT_EQ(dib.Width(), 2);
     EXPECT_EQ(dib.Bits()[2], 255);
+    File readOnly;
+    ASSERT_EQ(readOnly.Open(good, File::kRead), 0u);
+    EXPECT_FALSE(dib.Store(readOnly));
+    EXPECT_EQ(errors, std::vector<std::string>{"write error"});
     ASSERT_EQ(damaged.Open(bad, File::kRead), 0u);
     EXPECT_FALSE(dib.ReadSection(damaged, dc));
     EXPECT_EQ(dib.Width(), 0);
+    File again;
+    ASSERT_EQ(again.Open(bad, File::kRead), 0u);
+    EXPECT_FALSE(dib.Load(again));
+    EXPECT_EQ(errors, (std::vector<std::string>{"write error", "ReadSection error", "Read error"}));
   }
   ReleaseDC(nullptr, dc);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(CKeyImageOnEightBits, ADitherWithoutMemoryIsReportedAndDrawsNothing) {
+  // A 2 x 2 picture of 24 bits, rows padded to 8 bytes.
+  std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + 2 * 8, 0x80);
+  *reinterpret_cast<BITMAPINFOHEADER*>(packed.data()) = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB,
+                                                                          16, 0, 0, 0, 0};
+  std::vector<std::string> errors;
+  const ImageErrors sink([&errors](const std::string& text) { errors.push_back(text); });
+  const HDC screen = GetDC(nullptr);
+  const HDC dc = CreateCompatibleDC(screen);
+  const HBITMAP target = CreateCompatibleBitmap(screen, 4, 4);
+  const HGDIOBJ old = SelectObject(dc, target);
+  const RECT rect{0, 0, 4, 4};
+  CKeyImage starved(packed.data(), 8, sink, [](const uint8_t*, int, int) { return std::vector<uint8_t>(); });
+  EXPECT_FALSE(starved.Prepare());
+  EXPECT_EQ(errors, std::vector<std::string>{"No memory to dither image"});
+  EXPECT_FALSE(starved.Dithered());
+  EXPECT_FALSE(starved.Draw(dc, rect)) << "no 24-bit rows drawn as 8-bit ones";
+  CKeyImage dithered(packed.data(), 8, sink);
+  EXPECT_TRUE(dithered.Prepare());
+  EXPECT_TRUE(dithered.Dithered());
+  EXPECT_TRUE(dithered.Draw(dc, rect));
+  EXPECT_EQ(errors.size(), 1u);
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
