@@ -10,7 +10,7 @@
 
 bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
   DriverScanner scanner;
-  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink, setup_.closing);
   TempFolderFiles files;
   SpoolerPrinters printers;
   CPrintJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, printers,
@@ -23,7 +23,7 @@ bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
 
 void KeyJobRunner::RunMailJob() {
   DriverScanner scanner;
-  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink, setup_.closing);
   TempFolderFiles files;
   MailPrograms mail(setup_.mainWindow, setup_.mapi);
   CMailJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, mail,
