@@ -16,8 +16,7 @@ bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
   CPrintJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, printers,
                 [](const std::string& path) { return std::make_unique<IniProfileStore>(path); });
   if (!job.Prepare(kind, scanMode, resolution, setup_.scanUiPath)) return false;
-  job.Run();
-  CenterTrace().Line("print job ended\n");
+  CenterTrace().Line(job.Run() ? "print job ended, printed\n" : "print job ended, nothing printed\n");
   return true;
 }
 
