@@ -138,7 +138,8 @@ bool CControlCenterDlg::OnInit() {
 void CControlCenterDlg::CreateDispatcher() {
   if (!jobs_) {
     ownJobs_ = std::make_unique<KeyJobRunner>(KeyJobSetup{resources_, Handle(), profile_.Path(), scanUi_.Path(),
-                                                          ui_.Title, mapi_, [this] { DeleteTempFiles(); }, {}});
+                                                          ui_.Title, mapi_, [this] { DeleteTempFiles(); }, {},
+                                                          [this] { return controller_->Closing(); }});
     jobs_ = ownJobs_.get();
   }
   const char* product = OEM_LoadString(1001);
@@ -422,13 +423,13 @@ bool CControlCenterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case kTrayCallback: OnTrayNotify(lParam); return true;
     case kTrayMenu: OnTrayMenu(); return true;
-    case WM_CLOSE: Close(IDOK); return true;
+    case WM_CLOSE: OnClose(); return true;
     case WM_LBUTTONDBLCLK: OnLButtonDblClk(); return true;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return true;
     case WM_HELP: help_->ShowTopic(Handle(), IDH_CONTROL_CENTER); return true;
     case WM_QUERYDRAGICON: result = reinterpret_cast<LRESULT>(iconBig_); return true;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_CLOSE) Close(IDOK);
+      if ((wParam & 0xFFF0) == SC_CLOSE) OnClose();
       else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(Handle(), SW_HIDE);
       else return false;
       return true;
@@ -469,6 +470,11 @@ bool CControlCenterDlg::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 void CControlCenterDlg::OnTimer(UINT_PTR id) {
   if (id == kBlinkTimer) controller_->OnBlinkTick();
+}
+
+// During a key action the close waits for the action, which it cancels.
+void CControlCenterDlg::OnClose() {
+  if (!controller_ || controller_->RequestClose()) Close(IDOK);
 }
 
 void CControlCenterDlg::OnTrayNotify(LPARAM event) {
@@ -679,6 +685,8 @@ void CControlCenterDlg::SaveSettings() {
   settings_.enablePolling = controller_->PollingOn();
   settings_.Save(profile_);
 }
+
+void CControlCenterDlg::EndProgram() { Close(IDOK); }
 
 void CControlCenterDlg::Execute(int action) {
   if (dispatcher_) dispatcher_->Execute(action, language_);

@@ -106,6 +106,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   void CreateToolTips();
   void OnTrayNotify(LPARAM event);
   void OnTrayMenu();
+  void OnClose();
   void OnSettings();
   void RunSettings();
   void TakeKeyConfigs(const WorkingKeyConfigs& work, const KeyIcons& icons);
@@ -135,6 +136,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   bool PumpFor(int milliseconds) override;
   void Trace(const std::string& line) override;
   void SaveSettings() override;
+  void EndProgram() override;
   // KeyActions
   void Execute(int action) override;
   void OpenApplication(const std::string& path) override;
@@ -149,7 +151,7 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   int displayBits_;
   CenterSettings settings_;
   CenterTrace trace_;
-  Win32ActionSystem actionSystem_{trace_};
+  Win32ActionSystem actionSystem_{trace_, [this] { return controller_ && controller_->Closing(); }};
   KeyJobs* jobs_;  // the jobs the keys run: injected, or ownJobs_
   std::unique_ptr<KeyJobRunner> ownJobs_;
   const MapiEntries* mapi_ = nullptr;

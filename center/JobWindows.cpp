@@ -41,6 +41,6 @@ int JobWindows::RunNextPage() {
 
 void JobWindows::DispatchPending() { PumpPending(); }
 
-void JobWindows::DispatchFor(int milliseconds) { PumpFor(milliseconds); }
+void JobWindows::DispatchFor(int milliseconds) { PumpFor(milliseconds, closing_); }
 
 unsigned JobWindows::NowMs() { return GetTickCount(); }

@@ -10,20 +10,19 @@
 
 bool KeyJobRunner::RunPrintJob(PrintKind kind, int scanMode, int resolution) {
   DriverScanner scanner;
-  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink, setup_.closing);
   TempFolderFiles files;
   SpoolerPrinters printers{ImageErrors(setup_.warningSink)};
   CPrintJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, printers,
                 [](const std::string& path) { return std::make_unique<IniProfileStore>(path); });
   if (!job.Prepare(kind, scanMode, resolution, setup_.scanUiPath)) return false;
-  job.Run();
-  CenterTrace().Line("print job ended\n");
+  CenterTrace().Line(job.Run() ? "print job ended, printed\n" : "print job ended, nothing printed\n");
   return true;
 }
 
 void KeyJobRunner::RunMailJob() {
   DriverScanner scanner;
-  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink);
+  JobWindows ui(setup_.resources, setup_.mainWindow, setup_.mainTitle, setup_.warningSink, setup_.closing);
   TempFolderFiles files;
   MailPrograms mail(setup_.mainWindow, setup_.mapi);
   CMailJob job(ScanJobContext{scanner, ui, files, profile_, setup_.mainTitle}, mail,

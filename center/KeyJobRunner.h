@@ -21,7 +21,8 @@ struct KeyJobSetup {
   std::string mainTitle;
   const MapiEntries* mapi = nullptr;  // null when Simple MAPI is not available
   std::function<void()> deleteTempFiles;  // the previous e-mail job's page files
-  JobWindows::WarningSink warningSink;    // null: message boxes
+  JobWindows::WarningSink warningSink;    // null: warning boxes
+  std::function<bool()> closing;          // true once the program is closing; null never
 };
 
 class KeyJobRunner : public KeyJobs {

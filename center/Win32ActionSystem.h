@@ -1,6 +1,9 @@
 // The outside world of the key actions on Windows, in one object.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "CenterNotices.h"
 #include "Win32Clock.h"
 #include "Win32Files.h"
@@ -10,7 +13,9 @@
 
 class Win32ActionSystem {
  public:
-  explicit Win32ActionSystem(CenterTrace& trace) : notices_(trace) {}
+  // closing: true once the program is closing; the actions' waits then end.
+  Win32ActionSystem(CenterTrace& trace, std::function<bool()> closing)
+      : clock_(std::move(closing)), notices_(trace) {}
   ActionSystem& System() { return system_; }
   WaitClock& Clock() { return clock_; }
 

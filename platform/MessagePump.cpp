@@ -37,11 +37,12 @@ bool PumpPending() {
   return pumped != Pumped::Quit;
 }
 
-bool PumpFor(int milliseconds) {
+bool PumpFor(int milliseconds, const std::function<bool()>& stop) {
   const DWORD start = GetTickCount();
   const DWORD limit = milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0;
   for (;;) {
     if (!PumpPending()) return false;
+    if (stop && stop()) return true;
     const DWORD elapsed = GetTickCount() - start;
     if (elapsed >= limit) return true;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, limit - elapsed, QS_ALLINPUT);

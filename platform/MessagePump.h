@@ -11,9 +11,10 @@
 bool PumpPending();
 
 // Dispatches messages as they come for the given time (none for 0 or less),
-// sleeping while the queue is empty. False when a WM_QUIT came (it is put
-// back and the wait ends at once).
-bool PumpFor(int milliseconds);
+// sleeping while the queue is empty; ends early once stop() holds (asked
+// after each round of dispatched messages). False when a WM_QUIT came (it is
+// put back and the wait ends at once).
+bool PumpFor(int milliseconds, const std::function<bool()>& stop = nullptr);
 
 // Dispatches messages until done() holds. With filter WM_PAINT the window
 // (and its children) is only painted and the queue stays as it is; with

@@ -35,7 +35,8 @@ class WaitClock {
  public:
   virtual ~WaitClock() = default;
   virtual uint32_t NowMs() = 0;
-  // Dispatches the thread's messages for the time; false when the program quits.
+  // Dispatches the thread's messages for the time; false when the program
+  // quits or closes.
   virtual bool Wait(int milliseconds) = 0;
 };
 

@@ -57,7 +57,7 @@ void CMailJob::Run() {
     }
     files.push_back(name);
     c_.ui.DispatchPending();
-    const int answer = c_.ui.RunNextPage();
+    const int answer = c_.ui.Closing() ? kCancelPages : c_.ui.RunNextPage();
     cancelled = answer == kCancelPages;
     if (answer != kAnotherPage) break;
   }

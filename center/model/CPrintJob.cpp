@@ -58,6 +58,7 @@ bool CPrintJob::ScanPages(PrintTarget& printer, std::vector<std::string>& files)
     }
     c_.ui.DispatchPending();
     files.push_back(name);
+    if (c_.ui.Closing()) return false;
     if (kind_ == PrintKind::Copy) return true;
     const int answer = c_.ui.RunNextPage();
     if (answer != kAnotherPage) return answer == kProcessPages;

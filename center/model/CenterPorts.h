@@ -34,6 +34,8 @@ class CenterView {
   virtual bool PumpFor(int milliseconds) = 0;
   virtual void Trace(const std::string& line) = 0;
   virtual void SaveSettings() = 0;
+  // Closes the main dialog (the normal close: settings saved, polling ended).
+  virtual void EndProgram() = 0;
 };
 
 class KeyActions {

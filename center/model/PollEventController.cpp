@@ -96,13 +96,26 @@ void PollEventController::OnKeyButton(int key) {
     poll_.EnablePoll(false);
     quitting = !view_.PumpFor(500);
   }
-  if (!quitting) {
+  if (!quitting && !closing_) {
     poll_.Beep(250, 600);
     RunAction(key);
+  }
+  if (closing_) {
+    // Polling stays switched as it was, for the settings the close saves.
+    busy_ = false;
+    view_.EndProgram();
+    return;
   }
   if (stopped && pollingOn_) poll_.EnablePoll(true);
   busy_ = false;
   view_.EnableControls(!locked_, true);
+}
+
+bool PollEventController::RequestClose() {
+  if (!busy_) return true;
+  if (!closing_) view_.Trace("close requested during a key action\n");
+  closing_ = true;
+  return false;
 }
 
 void PollEventController::RunAction(int key) {

@@ -40,6 +40,10 @@ class PollEventController {
   void TogglePolling() { SetPolling(!pollingOn_); }
   // Settings and the tray menu are refused while a key action runs.
   bool CanUseControls() const { return !busy_; }
+  // The dialog's close: true when it may close now. During a key action the
+  // action is asked to stop (Closing) and the program ends when it returns.
+  bool RequestClose();
+  bool Closing() const { return closing_; }
   void Shutdown();
 
   // The debug dialog's "Invoke Application": whether key presses run their
@@ -64,6 +68,7 @@ class PollEventController {
   bool pollingOn_;
   bool clickUp_ = true;
   bool busy_ = false;
+  bool closing_ = false;
   bool locked_ = false;
   bool blinking_ = false;
   bool waiting_ = false;

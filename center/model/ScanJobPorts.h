@@ -35,8 +35,12 @@ class JobUi {
   virtual void ShowScanning(bool show) = 0;  // the waiting dialog
   virtual int RunNextPage() = 0;             // a NextPageAnswer
   virtual void DispatchPending() = 0;
+  // Ends early when the program is closing.
   virtual void DispatchFor(int milliseconds) = 0;
   virtual unsigned NowMs() = 0;
+  // The user closed the program: the job asks, scans and waits for nothing
+  // more and drops what it scanned.
+  virtual bool Closing() = 0;
 };
 
 class JobFiles {

@@ -12,7 +12,7 @@ void* AcquireScanPort(ScannerApi& scanner, JobUi& ui) {
   const unsigned start = ui.NowMs();
   for (;;) {
     if (void* token = scanner.GetScanPort(kLockTryMs)) return token;
-    if (ui.NowMs() - start >= kLockWaitMs) return nullptr;
+    if (ui.Closing() || ui.NowMs() - start >= kLockWaitMs) return nullptr;
     ui.DispatchPending();
   }
 }

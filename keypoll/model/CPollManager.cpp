@@ -10,7 +10,10 @@
 class CPollManager::Busy {
  public:
   explicit Busy(CPollManager& manager) : manager_(manager) { manager_.busy_ = true; }
-  ~Busy() { manager_.busy_ = false; }
+  ~Busy() {
+    manager_.busy_ = false;
+    manager_.TakeDeferredCalls();
+  }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
 
@@ -23,6 +26,7 @@ CPollManager::CPollManager(PollScanner& scanner, PollProfile& profile, PollMesse
     : context_{scanner, profile, messenger}, timer_(timer), makeDebugWindow_(std::move(debugWindow)) {}
 
 CPollManager::~CPollManager() {
+  StopPollTimer();
   detector_.reset();
   context_.debug = nullptr;
 }
@@ -55,13 +59,30 @@ int CPollManager::EnablePoll(int enable) {
 }
 
 int CPollManager::PollEnd() {
-  if (busy_) return 0;
+  pollEnabled_ = 0;
+  StopPollTimer();
+  if (busy_) {
+    endDeferred_ = true;
+  } else {
+    EndPolling();
+  }
+  return 1;
+}
+
+void CPollManager::EndPolling() {
+  endDeferred_ = false;
   if (detector_) detector_->End();
   PollProfile& profile = context_.profile;
   profile.WriteInt(profile.Text(IDS_POLLING), profile.Text(IDS_INTERVAL), interval_);
   context_.debug = nullptr;
   debugWindow_.reset();
-  return 1;
+}
+
+// What the caller asked for while a wait pumped its messages.
+void CPollManager::TakeDeferredCalls() {
+  for (const auto& [field, value] : deferredSettings_) ChangeSetting(field, value);
+  deferredSettings_.clear();
+  if (endDeferred_) EndPolling();
 }
 
 void CPollManager::PreparePolling() {
@@ -235,11 +256,20 @@ int CPollManager::IsScannerOn() {
 }
 
 int CPollManager::SetSetting(SettingField field, int value) {
-  if (!detector_ || busy_) return 0;
+  if (!detector_) return 0;
+  if (busy_) {
+    deferredSettings_.emplace_back(field, value);
+  } else {
+    ChangeSetting(field, value);
+  }
+  return 1;
+}
+
+void CPollManager::ChangeSetting(SettingField field, int value) {
+  if (!detector_) return;
   KeyDetectorSettings settings = *detector_->GetSettings();
   settings.*field = int16_t(value);
   detector_->SetSettings(settings);
-  return 1;
 }
 
 int CPollManager::GetSetting(SettingField field, int withoutDetector) const {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CPollManager {
  public:
@@ -33,6 +35,8 @@ class CPollManager {
   // and opens the debug window when the INI asks for it and none is open.
   int Init();
   int EnablePoll(int enable);
+  // Stops the timer, ends the detector and keeps the interval in the INI; in
+  // the middle of the manager's work (a pumping wait) the end follows it.
   int PollEnd();
   int IsPollEnable() const { return pollEnabled_; }
   void OnTimer(uintptr_t id);
@@ -43,7 +47,8 @@ class CPollManager {
 
   int IsScannerHot();
   int IsScannerOn();
-  // With a detector: that setting replaced by value, 1; without one 0.
+  // With a detector: that setting replaced by value (after the manager's work
+  // when it is at work), 1; without one 0.
   int SetSetting(SettingField field, int value);
   // The detector's setting, or the given value without a detector.
   int GetSetting(SettingField field, int withoutDetector) const;
@@ -70,6 +75,9 @@ class CPollManager {
   void StartPollTimer();
   void StopPollTimer();
   void Post(PollMessage message, int wParam) { context_.messenger.Post(message, wParam, 0); }
+  void EndPolling();
+  void ChangeSetting(SettingField field, int value);
+  void TakeDeferredCalls();
 
   DetectorContext context_;
   PollTimer& timer_;
@@ -92,5 +100,7 @@ class CPollManager {
   // Set while the manager works: detectors pump messages while they wait, so
   // a tick or a call from the caller's window may arrive in the middle.
   bool busy_ = false;
+  bool endDeferred_ = false;
+  std::vector<std::pair<SettingField, int>> deferredSettings_;
   int16_t idleTicks_ = 0;
 };

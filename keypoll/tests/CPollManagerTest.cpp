@@ -194,7 +194,8 @@ TEST_F(PollManager, AfterTwentyIdleTicksANewReferenceLine) {
 }
 
 // Warm-up waits dispatch the caller's messages: whatever they call into the
-// manager meanwhile must not start, end or replace what is running.
+// manager meanwhile must not start, end or replace what is running; an end
+// and new settings take effect when the wait is over.
 TEST_F(PollManager, NothingReentersDuringTheWarmUpWait) {
   manager.Init();
   manager.EnablePoll(1);
@@ -202,16 +203,36 @@ TEST_F(PollManager, NothingReentersDuringTheWarmUpWait) {
   messenger.duringWait = [&] {
     Tick();
     manager.EnablePoll(1);
-    inner = manager.PollEnd() * 10 + manager.SetSetting(&KeyDetectorSettings::KeyWidth, 30);
     EXPECT_EQ(manager.IsScannerOn(), 1);
+    inner = manager.SetSetting(&KeyDetectorSettings::KeyWidth, 30);
+    EXPECT_EQ(manager.GetSetting(&KeyDetectorSettings::KeyWidth, 0), 80) << "not in the middle of the start";
   };
   Tick();
-  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(inner, 1);
   EXPECT_EQ(scanner.calibrations, 1);
-  EXPECT_EQ(scanner.endWaveTests, 0);
-  EXPECT_EQ(manager.GetSetting(&KeyDetectorSettings::KeyWidth, 0), 80);
+  EXPECT_EQ(manager.GetSetting(&KeyDetectorSettings::KeyWidth, 0), 30);
   EXPECT_EQ(messenger.Take(), (Messages{Status(7, 1), Status(7, 0), Status(3)}));
   EXPECT_EQ(scanner.locksHeld, 0);
+}
+
+TEST_F(PollManager, PollEndDuringTheWarmUpWaitStopsTheTimerAndEndsAfterIt) {
+  manager.Init();
+  manager.EnablePoll(1);
+  manager.SetPollInterval(700);
+  int ended = -1;
+  messenger.duringWait = [&] {
+    ended = manager.PollEnd();
+    EXPECT_EQ(scanner.endWaveTests, 0) << "the detector is still starting";
+    EXPECT_EQ(timer.kills, std::vector<uintptr_t>{timer.nextId - 1});
+  };
+  Tick();
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(scanner.endWaveTests, 1);
+  EXPECT_EQ(profile.ReadInt("Polling", "Interval", 0), 700);
+  EXPECT_EQ(manager.IsPollEnable(), 0);
+  const size_t posted = messenger.posted.size();
+  Tick();
+  EXPECT_EQ(messenger.posted.size(), posted) << "no tick after the end";
 }
 
 TEST_F(PollManager, PollEndEndsTheDetectorAndWritesTheInterval) {
@@ -220,6 +241,18 @@ TEST_F(PollManager, PollEndEndsTheDetectorAndWritesTheInterval) {
   EXPECT_EQ(manager.PollEnd(), 1);
   EXPECT_EQ(scanner.endWaveTests, 1);
   EXPECT_EQ(profile.ReadInt("Polling", "Interval", 0), 1500);
+  EXPECT_EQ(timer.kills, std::vector<uintptr_t>{timer.nextId - 1}) << "the timer stopped";
+}
+
+// The library deletes its manager when it unloads: no tick may come after.
+TEST_F(PollManager, DestructionStopsARunningTimer) {
+  FakeTimer own;
+  {
+    CPollManager polling(scanner, profile, messenger, own);
+    polling.EnablePoll(1);
+    ASSERT_EQ(own.sets.size(), 1u);
+  }
+  EXPECT_EQ(own.kills, std::vector<uintptr_t>{own.nextId - 1});
 }
 
 class PollManagerDebugWindow : public PollManager {

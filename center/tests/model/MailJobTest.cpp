@@ -156,6 +156,18 @@ TEST_F(MailJobTest, CancelDeletesThePagesAndSendsNothing) {
   EXPECT_FALSE(w.log.lockHeld);
 }
 
+TEST_F(MailJobTest, ACloseDuringAScanAsksNothingMoreAndSendsNothing) {
+  w.ui.answers = {kAnotherPage, kAnotherPage};
+  w.ui.closeAtDispatch = 2;
+  job.Run();
+  ASSERT_EQ(w.Scanned().size(), 2u);
+  EXPECT_EQ(w.log.Count("next page"), 1);
+  for (const std::string& page : w.Scanned()) EXPECT_FALSE(w.files.Exists(page));
+  EXPECT_EQ(w.log.Count("send"), 0);
+  EXPECT_TRUE(Pages().empty());
+  EXPECT_FALSE(w.log.lockHeld);
+}
+
 TEST_F(MailJobTest, AFailedScanSendsThePagesBefore) {
   w.ui.answers = {kAnotherPage, kAnotherPage};
   w.scanner.failingScans = {1};

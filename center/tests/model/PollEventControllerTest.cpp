@@ -17,6 +17,7 @@ struct Recorder : PollPort, CenterView, KeyActions {
   bool noMoreSpp = false;
   int pollAnswer = 3;
   std::function<void()> duringPump;
+  std::function<void()> duringAction;
 
   void Log(const std::string& s) { calls.push_back(s); }
   int EnablePoll(bool on) override { Log("EnablePoll " + std::to_string(on)); return on ? pollAnswer : 2; }
@@ -46,7 +47,11 @@ struct Recorder : PollPort, CenterView, KeyActions {
   }
   void Trace(const std::string&) override {}
   void SaveSettings() override { Log("SaveSettings"); }
-  void Execute(int a) override { Log("Execute " + std::to_string(a)); }
+  void EndProgram() override { Log("EndProgram"); }
+  void Execute(int a) override {
+    Log("Execute " + std::to_string(a));
+    if (duringAction) duringAction();
+  }
   void OpenApplication(const std::string& p) override { Log("Open " + p); }
   void OpenSettings() override { Log("Settings"); }
 
@@ -77,6 +82,30 @@ TEST(KeyPress, OrderAroundTheAction) {
   Fixture off(false);
   off.c.OnKeyButton(4);
   EXPECT_EQ(off.r.Take(), (std::vector<std::string>{"Controls 0 0", "Beep 250 600", "Execute 4", "Controls 1 1"}));
+}
+
+// A close while a key action runs is kept: the action is told (Closing) and
+// the program ends as soon as it returns, without polling started again.
+TEST(KeyPress, ACloseDuringTheActionEndsTheProgramWhenTheActionReturns) {
+  Fixture f;
+  EXPECT_TRUE(f.c.RequestClose()) << "no action: at once";
+  bool closedAtOnce = true;
+  f.r.duringAction = [&] {
+    closedAtOnce = f.c.RequestClose();
+    EXPECT_TRUE(f.c.Closing());
+  };
+  f.c.OnKeyButton(4);
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Pump 500", "Beep 250 600",
+                                                  "Execute 4", "EndProgram"}));
+  EXPECT_TRUE(f.c.PollingOn()) << "saved as the user left it";
+  EXPECT_FALSE(f.c.Busy());
+
+  Fixture early;
+  early.r.duringPump = [&] { EXPECT_FALSE(early.c.RequestClose()); };
+  early.c.OnKeyButton(1);
+  EXPECT_EQ(early.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Pump 500", "EndProgram"}))
+      << "closed before the action began: it never starts";
 }
 
 TEST(KeyPress, ActionByCurrentAssignment) {

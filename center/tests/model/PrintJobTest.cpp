@@ -159,6 +159,32 @@ TEST_F(PrintJobTest, CancelOrAFailedScanPrintsNothingAndDeletesThePages) {
   }
 }
 
+// The program closed while a page was scanned (its message is dispatched
+// after the scan): the job asks nothing more, prints nothing and deletes
+// what it scanned.
+TEST_F(PrintJobTest, ACloseDuringAScanEndsTheJobWithNothingAskedOrPrinted) {
+  struct Case {
+    PrintKind kind;
+    int closeAtDispatch;
+    int questions;
+  } cases[] = {{PrintKind::Copy, 1, 0}, {PrintKind::Fax, 1, 0}, {PrintKind::Fax, 2, 1}};
+  for (const Case& c : cases) {
+    ScanJobWorld world;
+    world.profile.Set("ControlCenter", "PrinterDriver", "Office PDF");
+    world.profile.Set("ControlCenter", "FaxDriver", "Fax Modem");
+    world.ui.answers = {kAnotherPage, kAnotherPage};
+    world.ui.closeAtDispatch = c.closeAtDispatch;
+    CPrintJob job(world.context, world.printers, nullptr);
+    ASSERT_TRUE(job.Prepare(c.kind, 0, 200, ""));
+    EXPECT_FALSE(job.Run());
+    EXPECT_EQ(world.Scanned().size(), size_t(c.closeAtDispatch));
+    EXPECT_EQ(world.log.Count("next page"), c.questions);
+    EXPECT_EQ(world.log.Count("startdoc"), 0);
+    for (const std::string& page : world.Scanned()) EXPECT_FALSE(world.files.Exists(page)) << page;
+    EXPECT_FALSE(world.log.lockHeld);
+  }
+}
+
 TEST_F(PrintJobTest, APageThatCannotBeReadIsSkippedAndTheOthersPrint) {
   w.ui.answers = {kAnotherPage, kAnotherPage, kProcessPages};
   w.printers.unreadable = {"C:\\TEMP\\zqv2.tmp"};

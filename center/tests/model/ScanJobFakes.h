@@ -124,6 +124,7 @@ class FakeUi : public JobUi {
   std::deque<int> answers;  // of the next-page dialog; Cancel when used up
   std::vector<std::string> warnings;
   int dispatches = 0;
+  int closeAtDispatch = 0;  // the program closes with this dispatch (1 the first); 0 never
 
   std::string Text(int id) override {
     static const std::map<int, std::string> texts{{32, "Bitte installieren Sie %s"},
@@ -150,6 +151,7 @@ class FakeUi : public JobUi {
     clock += static_cast<unsigned>(milliseconds);
   }
   unsigned NowMs() override { return clock; }
+  bool Closing() override { return closeAtDispatch > 0 && dispatches >= closeAtDispatch; }
 
  private:
   JobLog& log_;

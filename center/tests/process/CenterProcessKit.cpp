@@ -11,6 +11,7 @@ constexpr int kKeyButton0 = 1004;
 struct DialogSearch {
   DWORD pid;
   HWND found;
+  int command;
 };
 
 BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
@@ -22,15 +23,15 @@ BOOL CALLBACK FindMainDialog(HWND hwnd, LPARAM data) {
   return FALSE;
 }
 
-// Cancels every visible dialog of the process but the main one.
-BOOL CALLBACK CancelDialog(HWND hwnd, LPARAM data) {
+// Answers every visible dialog of the process but the main one.
+BOOL CALLBACK AnswerDialog(HWND hwnd, LPARAM data) {
   auto* s = reinterpret_cast<DialogSearch*>(data);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   char className[16] = "";
   GetClassNameA(hwnd, className, sizeof className);
   if (pid == s->pid && hwnd != s->found && IsWindowVisible(hwnd) && std::string(className) == "#32770")
-    PostMessageA(hwnd, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(hwnd, WM_COMMAND, static_cast<WPARAM>(s->command), 0);
   return TRUE;
 }
 
@@ -70,12 +71,12 @@ bool WaitFor(const std::function<bool()>& done, DWORD deadlineMs) {
 }
 
 HWND MainDialog(HANDLE process) {
-  DialogSearch search{GetProcessId(process), nullptr};
+  DialogSearch search{GetProcessId(process), nullptr, 0};
   EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-void CancelOtherDialogs(HANDLE process) {
-  DialogSearch search{GetProcessId(process), MainDialog(process)};
-  EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&search));
+void AnswerOtherDialogs(HANDLE process, int command) {
+  DialogSearch search{GetProcessId(process), MainDialog(process), command};
+  EnumWindows(AnswerDialog, reinterpret_cast<LPARAM>(&search));
 }

@@ -17,6 +17,6 @@ bool WaitFor(const std::function<bool()>& done, DWORD deadlineMs);
 // The top-level window of the process holding key button 1004 (the waiting
 // dialog bears the same caption); null when there is none yet.
 HWND MainDialog(HANDLE process);
-// Answers Cancel to every visible dialog of the process other than the main
-// dialog (message boxes, a job's next-page question), as a user would.
-void CancelOtherDialogs(HANDLE process);
+// Answers command (Cancel, or a button of the next-page question) to every
+// visible dialog of the process other than the main dialog, as a user would.
+void AnswerOtherDialogs(HANDLE process, int command = IDCANCEL);
