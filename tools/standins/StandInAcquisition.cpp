@@ -15,7 +15,9 @@ bool StandInAcquisition::Start(HWND parent) {
   client_ = std::make_unique<TwainClient>("PhotoStudio");
   if (!client_->OpenManager(parent)) return Fail();
   std::string listed;
-  for (const TW_IDENTITY& source : client_->Sources()) listed += std::string(listed.empty() ? "" : ", ") + source.ProductName;
+  for (const TW_IDENTITY& source : client_->Sources()) {
+    listed += std::string(listed.empty() ? "" : ", ") + source.ProductName;
+  }
   log_.Line("acquire: sources listed: " + listed);
   // The program offers no source menu: it opens the system's default source.
   TW_IDENTITY source{};

@@ -94,7 +94,8 @@ if [ "$pages" = 2 ]; then
       "$(awk -v m="$mean" 'BEGIN {print (m < 0.98) ? 1 : 0}')"
   done
 fi
-check "fax, second of three pages damaged: reported" "$(grep -qx 'warning ReadSection error' job.log && echo 1 || echo 0)"
+check "fax, second of three pages damaged: reported" \
+  "$(grep -qx 'warning ReadSection error' job.log && echo 1 || echo 0)"
 check "fax, second of three pages damaged: no scan file left" "$(grep -q '^left' job.log && echo 0 || echo 1)"
 touch mark
 job fax ac
