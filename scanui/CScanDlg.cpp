@@ -387,7 +387,7 @@ void CScanDlg::OnDestroy() {
   names_.clear();
   SaveUserSettings();
   if (panel_) DestroyWindow(panel_->Handle());
-  panel_ = nullptr;
+  panel_.reset();
   if (ScanUiEnvironment().skins == skins_.get()) ScanUiEnvironment().skins = nullptr;
   background_ = nullptr;
   progress_.Discard();

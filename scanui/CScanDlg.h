@@ -70,7 +70,7 @@ class CScanDlg : public Dialog,
 
   CPreviewWnd* PreviewWindow() const { return preview_; }
   bool Connected() override { return !noScanner_; }
-  CSettingPanelDlg* Panel() const { return panel_; }
+  CSettingPanelDlg* Panel() const { return panel_.get(); }
   const std::vector<RECT>& DigitPlaces() const { return digitPlaces_; }
   // The popup last shown, for tests and pictures.
   const std::vector<MenuItem>& LastMenu() const { return lastMenu_; }
@@ -238,7 +238,7 @@ class CScanDlg : public Dialog,
   int running_ = 0;
   CRulerWnd* rulers_[2] = {nullptr, nullptr};
   CProgressBarWnd* progressBar_ = nullptr;
-  CSettingPanelDlg* panel_ = nullptr;
+  std::unique_ptr<CSettingPanelDlg> panel_;
   CSplashDlg* splash_ = nullptr;
   CScanProgressWnd* progressWindow_ = nullptr;
   std::array<CSkinButton*, 6> variations_{};

@@ -112,7 +112,7 @@ void CScanDlg::TogglePanel() {
   SetWaitCursor(true);
   if (panel_) {
     DestroyWindow(panel_->Handle());
-    panel_ = nullptr;
+    panel_.reset();
     if (!standard_) {
       SetButtonDown(kPanel, false);
       if (skins_) skins_->FreePanelSet();
@@ -128,9 +128,9 @@ void CScanDlg::TogglePanel() {
     services.host = this;
     services.profile = services_.profile;
     services.oemGamma = services_.oemGamma;
-    panel_ = new CSettingPanelDlg(ActiveRequest(), caps_, Handle(), services);
+    panel_ = std::make_unique<CSettingPanelDlg>(ActiveRequest(), caps_, Handle(), services);
     if (!panel_->Create()) {
-      panel_ = nullptr;
+      panel_.reset();
     } else {
       ShowWindow(panel_->Handle(), SW_SHOW);
       SetFocus(panel_->Handle());

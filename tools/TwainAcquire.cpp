@@ -6,11 +6,15 @@
 //   TwainAcquire --list
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
-//                [--ui [--press ID]] [--page PAGE.bmp] [--out PREFIX]
+//                [--ui [--press ID [--rounds N]]] [--nested] [--page PAGE.bmp] [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
-// shows (2030 is its Scan button, 1 its close). A message box is answered,
+// shows (2030 is its Scan button, 1 its close), and with --rounds again after
+// each acquisition, N in all. --nested has the application's window procedure,
+// run by the messages that the source dispatches during each transfer, send
+// the source MSG_ENDXFER, MSG_RESET, MSG_DISABLEDS and MSG_CLOSEDS: each must
+// be refused as out of sequence. A message box is answered,
 // its text printed, and the run fails. Exit code 0 when every image came,
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "ArgumentChecks.h"
@@ -47,6 +51,8 @@ struct Options {
   bool indicators = true;
   bool ui = false;
   int press = 0;
+  int rounds = 1;
+  bool nested = false;
   std::string page;
   bool pageGiven = false;
   std::string out = "twain";
@@ -57,7 +63,7 @@ int Usage() {
                "usage: TwainAcquire --list\n"
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
-               "                    [--ui [--press ID]] [--page PAGE.bmp] [--out PREFIX]\n");
+               "                    [--ui [--press ID [--rounds N]]] [--nested] [--page PAGE.bmp] [--out PREFIX]\n");
   return 2;
 }
 
@@ -75,6 +81,7 @@ bool Parse(int argc, char** argv, Options& o) {
     if (arg == "--list") o.list = true;
     else if (arg == "--ui") o.ui = true;
     else if (arg == "--no-indicators") o.indicators = false;
+    else if (arg == "--nested") o.nested = true;
     else if (!hasValue) return false;
     else if (arg == "--source") o.source = argv[++i];
     else if (arg == "--transfer") o.transfer = argv[++i];
@@ -82,6 +89,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--dpi") o.dpi = std::atoi(argv[++i]);
     else if (arg == "--count") o.count = std::atoi(argv[++i]);
     else if (arg == "--press") o.press = std::atoi(argv[++i]);
+    else if (arg == "--rounds") o.rounds = std::atoi(argv[++i]);
     else if (arg == "--page") {
       o.page = argv[++i];
       o.pageGiven = true;
@@ -92,7 +100,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else return false;
   }
   const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
-  return knownTransfer && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
+  return knownTransfer && o.rounds >= 1 && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
          (o.pixel.empty() || PixelType(o.pixel) >= 0);
 }
 
@@ -130,15 +138,57 @@ bool PressInDialog(TwainClient& client, int id) {
   return false;
 }
 
+// The application's window. A message posted to it before a transfer is
+// dispatched by the source's loops while the transfer runs; its procedure
+// then calls the source as an application's window procedure may.
+constexpr UINT kNestedCalls = WM_APP + 1;
+class AppWindow : public Window {
+ public:
+  explicit AppWindow(TwainClient& client) : client_(client) {}
+  // Whether the nested calls ran since the last post, and were all refused.
+  bool ran = false, refused = true;
+
+ protected:
+  bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
+    if (message != kNestedCalls) return false;
+    const struct {
+      TW_UINT16 dat, msg;
+      const char* name;
+    } calls[] = {{DAT_PENDINGXFERS, MSG_ENDXFER, "MSG_ENDXFER"},
+                 {DAT_PENDINGXFERS, MSG_RESET, "MSG_RESET"},
+                 {DAT_USERINTERFACE, MSG_DISABLEDS, "MSG_DISABLEDS"},
+                 {DAT_IDENTITY, MSG_CLOSEDS, "MSG_CLOSEDS"}};
+    for (const auto& call : calls) {
+      TW_PENDINGXFERS pending{};
+      TW_USERINTERFACE ui{};
+      TW_IDENTITY identity = client_.Source();
+      TW_MEMREF data = call.dat == DAT_PENDINGXFERS ? TW_MEMREF(&pending)
+                       : call.dat == DAT_USERINTERFACE ? TW_MEMREF(&ui)
+                                                       : TW_MEMREF(&identity);
+      TW_UINT16 condition = 0;
+      const TW_UINT16 rc = client_.Control(call.dat, call.msg, data, condition);
+      std::printf("nested %s during the transfer: return code %u, condition code %u\n", call.name, rc, condition);
+      refused = refused && rc == TWRC_FAILURE && condition == TWCC_SEQERROR;
+    }
+    ran = true;
+    return true;
+  }
+
+ private:
+  TwainClient& client_;
+};
+
 std::string FullPath(const std::string& path) {
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   return length && length < MAX_PATH ? std::string(full) : path;
 }
 
-bool TransferOne(TwainClient& client, const Options& o, const std::string& path) {
+bool TransferOne(TwainClient& client, AppWindow& window, const Options& o, const std::string& path) {
   TW_IMAGEINFO info{};
   if (!client.ImageInfo(info)) return false;
+  window.ran = false;
+  if (o.nested) PostMessageA(window.Handle(), kNestedCalls, 0, 0);
   bool done = false;
   if (o.transfer == "file") {
     done = client.TransferFile(FullPath(path));
@@ -150,14 +200,18 @@ bool TransferOne(TwainClient& client, const Options& o, const std::string& path)
   if (done)
     std::printf("image %s: %dx%d, %d bits, %d dpi, %s transfer\n", path.c_str(), info.ImageWidth, info.ImageLength,
                 info.BitsPerPixel, info.XResolution.Whole, o.transfer.c_str());
+  if (o.nested && !(window.ran && window.refused)) {
+    std::printf("the nested calls %s\n", window.ran ? "were not all refused" : "did not run during the transfer");
+    return false;
+  }
   return done;
 }
 
-// Every pending image of one acquisition; the number taken, -1 on failure.
-int TransferAll(TwainClient& client, const Options& o) {
-  int images = 0;
+// Every pending image of one acquisition, numbered on from `images`; the
+// number taken in all, -1 on failure.
+int TransferAll(TwainClient& client, AppWindow& window, const Options& o, int images) {
   for (int pending = 1; pending > 0;) {
-    if (!TransferOne(client, o, o.out + "-" + std::to_string(images + 1) + ".bmp")) return -1;
+    if (!TransferOne(client, window, o, o.out + "-" + std::to_string(images + 1) + ".bmp")) return -1;
     ++images;
     pending = client.EndTransfer();
     if (pending < 0) return -1;
@@ -165,25 +219,29 @@ int TransferAll(TwainClient& client, const Options& o) {
   return images;
 }
 
-int Acquire(TwainClient& client, const Options& o) {
+int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   std::printf("opened \"%s\" of %s, version %u.%u (%s)\n", client.Source().ProductName, client.Source().Manufacturer,
               client.Source().Version.MajorNum, client.Source().Version.MinorNum, client.Source().Version.Info);
   if (!Configure(client, o) || !client.Enable(o.ui)) return Fail(client.LastError());
   std::printf("enabled %s the dialog\n", o.ui ? "with" : "without");
-  if (o.ui && o.press && !PressInDialog(client, o.press))
-    return Fail("the source's dialog did not show");
-  const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
-  if (event == MSG_CLOSEDSREQ) {
-    if (!client.Disable()) return Fail(client.LastError());
-    client.CloseSource();
-    std::printf("closed at the source's request\n");
-    return kClosedBySource;
+  // Each round the dialog's button is pressed again, in the same dialog.
+  int images = 0;
+  for (int round = 0; round < (o.ui && o.press ? o.rounds : 1); ++round) {
+    if (o.ui && o.press && !PressInDialog(client, o.press))
+      return Fail("the source's dialog did not show");
+    const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
+    if (event == MSG_CLOSEDSREQ) {
+      if (!client.Disable()) return Fail(client.LastError());
+      client.CloseSource();
+      std::printf("closed at the source's request\n");
+      return kClosedBySource;
+    }
+    if (event != MSG_XFERREADY) return Fail(client.LastError());
+    std::printf("transfer ready\n");
+    images = TransferAll(client, window, o, images);
+    if (images < 0) return Fail(client.LastError());
   }
-  if (event != MSG_XFERREADY) return Fail(client.LastError());
-  std::printf("transfer ready\n");
-  const int images = TransferAll(client, o);
-  if (images < 0) return Fail(client.LastError());
   std::printf("%d image(s) acquired\n", images);
   if (!client.Disable()) return Fail(client.LastError());
   client.CloseSource();
@@ -215,14 +273,14 @@ int main(int argc, char** argv) {
     if (!scanner.Start(scannerOptions)) return Fail("the virtual scanner did not start");
   }
   Window::RegisterWindowClass("TwainAcquire", 0, nullptr);
-  Window parent;
+  TwainClient client("TwainAcquire");
+  AppWindow parent(client);
   if (!parent.Create("TwainAcquire", "TwainAcquire", WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 200, 100}, nullptr, 0))
     return Fail("no window");
   // The source's own windows: the scan dialog and the progress window.
   MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
-  TwainClient client("TwainAcquire");
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
-  const int result = options.list ? List(client) : Acquire(client, options);
+  const int result = options.list ? List(client) : Acquire(client, parent, options);
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();

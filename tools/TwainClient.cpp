@@ -72,6 +72,12 @@ TW_UINT16 TwainClient::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMRE
   return entry_(&app_, &source_, dg, dat, msg, data);
 }
 
+TW_UINT16 TwainClient::Control(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data, TW_UINT16& condition) {
+  const TW_UINT16 rc = Call(DG_CONTROL, dat, msg, data);
+  condition = rc == TWRC_FAILURE ? Condition() : TWCC_SUCCESS;
+  return rc;
+}
+
 // The source's condition once a source is open, else the manager's.
 TW_UINT16 TwainClient::Condition() {
   TW_STATUS status{};

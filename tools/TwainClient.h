@@ -54,6 +54,10 @@ class TwainClient {
   void CloseSource();
   void CloseManager();
 
+  // One control triplet to the open source as it stands, without any check:
+  // its return code, and its condition code when it failed.
+  TW_UINT16 Control(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data, TW_UINT16& condition);
+
   // What the last failed step said: its name, return and condition code.
   const std::string& LastError() const { return error_; }
 

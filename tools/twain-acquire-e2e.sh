@@ -3,7 +3,8 @@
 # TwainAcquire takes images through Wine's source manager from ZqTW32.ds,
 # installed as the prefix's sane.ds with its libraries beside it, without the
 # source's dialog, by the native, memory and file transfers in colour, gray
-# and black and white. Road testui: the tests' own scan user interface
+# and black and white; in colour its window procedure calls the source in the
+# middle of each transfer, and those calls must be refused. Road testui: the tests' own scan user interface
 # library, whose image is known byte by byte, stands in for zqui32.dll; every
 # pixel must be as it made it. Road scanner: zqui32.dll scans the page on
 # the virtual scanner's glass, and the image must match the page.
@@ -114,8 +115,10 @@ for transfer in native memory file; do
   for pixel in rgb gray bw; do
     name="$transfer transfer, $pixel"
     out=$transfer-$pixel
+    nested=()
+    [ "$pixel" = rgb ] && nested=(--nested)
     if ! acquire "$out.log" --source "$source_name" --transfer "$transfer" --pixel "$pixel" --out "$out" \
-      "${scan_args[@]}"; then
+      "${nested[@]}" "${scan_args[@]}"; then
       check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
@@ -162,25 +165,28 @@ area_match() {  # out.bmp pixel n: "value ok"
 }
 
 # With the dialog: the application enables the source with its user
-# interface, presses Scan and receives one image for each marked area.
+# interface, presses Scan and receives one image for each marked area; then
+# presses Scan again in the same dialog and receives them again.
 if [ "$road" = scanner ]; then
   for transfer in native memory file; do
     name="dialog, $transfer transfer"
     out=dialog-$transfer
-    if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --transfer "$transfer" --out "$out" \
-      --page page.bmp; then
+    if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --rounds 2 --transfer "$transfer" \
+      --out "$out" --page page.bmp; then
       check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
-    if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
-      check "$name: two images ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+    if [ ! -f "$out-4.bmp" ] || [ -f "$out-5.bmp" ]; then
+      check "$name: two images a scan, twice ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue
     fi
-    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
-    read -r value2 ok2 < <(area_match "$out-2.bmp" gray 1)
-    echo "$name: colour area $value, gray area $value2"
-    check "$name: colour area $value" "$ok"
-    check "$name: gray area $value2" "$ok2"
+    for first in 1 3; do
+      read -r value ok < <(area_match "$out-$first.bmp" rgb 0)
+      read -r value2 ok2 < <(area_match "$out-$((first + 1)).bmp" gray 1)
+      echo "$name, images $first and $((first + 1)): colour area $value, gray area $value2"
+      check "$name, image $first: colour area $value" "$ok"
+      check "$name, image $((first + 1)): gray area $value2" "$ok2"
+    done
   done
   # Closing the dialog makes the source ask the application to close it
   # (exit code 3 of TwainAcquire), and no image comes.

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "DriverLayer.h"
+#include "NameLists.h"
 #include "ScanDialogFactory.h"
+#include "ScanAreaStore.h"
 #include "ScanUiIni.h"
+#include "ScannerInterface.h"
 #include "UiEnvironment.h"
 #include "ZqStr32.h"
 #include "zqoem32.h"
@@ -72,6 +75,7 @@ bool CScanUiApp::InitInstance() {
   environment.standardUi = standardLayout_;
   environment.specialEdition = specialEdition_;
   environment.productTitle = productTitle_;
+  environment.queryScanner = [this](ScannerFacts& facts) { return QueryScanner(facts); };
 
   printerPort_ = std::make_unique<PrinterPortGuard>(spooler_, *profileKeys_);
   ScanUiServices services;
@@ -92,6 +96,7 @@ bool CScanUiApp::InitInstance() {
 }
 
 int CScanUiApp::ExitInstance() {
+  ScanUiEnvironment().queryScanner = nullptr;
   if (session_) session_->SetDialog(nullptr);
   dialog_.reset();
   session_.reset();
@@ -102,6 +107,19 @@ int CScanUiApp::ExitInstance() {
     mutex_ = nullptr;
   }
   return Application::ExitInstance();
+}
+
+bool CScanUiApp::QueryScanner(ScannerFacts& facts) {
+  const PortToken token = driver_->SH_GetScanPort(kPortLockWaitMs);
+  if (!token) return false;
+  char mode[64] = {};
+  Find_CommModeName(SH_GetConnectionMode(), mode);
+  facts.connection = mode;
+  ScannerCaps caps{};
+  if (driver_->SH_GetScannerCaps(&caps))
+    facts.model.assign(caps.FamilyName, strnlen(caps.FamilyName, sizeof caps.FamilyName));
+  driver_->SH_ReleaseScanPort(token);
+  return true;
 }
 
 // The value is read as at most three characters.

@@ -15,6 +15,7 @@
 #include "IniAreaProfile.h"
 #include "IniProfile.h"
 #include "ScanDialogLink.h"
+#include "SmallDialogLayout.h"
 #include "ScanUiSession.h"
 #include "WinSessionPlatform.h"
 #include "WinSystemSeams.h"
@@ -54,6 +55,9 @@ class CScanUiApp : public Application {
 
  private:
   static int16_t ReadOemGamma(const IniProfile& oem);
+  // The About box's rows: the connection and the model, under the scanner
+  // port lock; false without the lock.
+  bool QueryScanner(ScannerFacts& facts);
 
   bool standAlone_ = false;
   bool standardLayout_ = true;
