@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 // The help's topics by context id.
 inline constexpr int kSettingsHelp = 108;
@@ -20,7 +21,6 @@ class HelpFile {
   HelpFile(const HelpFile&) = delete;
   HelpFile& operator=(const HelpFile&) = delete;
 
-  const std::string& Path() const { return path_; }
   // Opens the topic with that context id in the help viewer, owned by
   // owner. A missing help file or viewer is reported in a message box that
   // names it; false then, as for an unknown topic.
