@@ -11,7 +11,6 @@
 #include "CenterResources.h"
 #include "DialogLayout.h"
 #include "File.h"
-#include "HelpTopics.h"
 #include "LanguageDetect.h"
 #include "NimboStr.h"
 #include "TempFileCleanup.h"
@@ -392,7 +391,7 @@ bool CControlCenterDlg::OnCommand(int id, int code, HWND control) {
   } else if (id == IDC_SETTINGS) {
     OnSettings();
   } else if (id == IDC_HELP_BUTTON) {
-    help_->ShowTopic(Handle(), IDH_CONTROL_CENTER);
+    help_->ShowTopic(Handle(), kMainDialogHelp);
   } else if (id == IDOK) {
     return Dialog::OnCommand(id, code, control);
   }
@@ -426,7 +425,7 @@ bool CControlCenterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_CLOSE: OnClose(); return true;
     case WM_LBUTTONDBLCLK: OnLButtonDblClk(); return true;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return true;
-    case WM_HELP: help_->ShowTopic(Handle(), IDH_CONTROL_CENTER); return true;
+    case WM_HELP: help_->ShowTopic(Handle(), kMainDialogHelp); return true;
     case WM_QUERYDRAGICON: result = reinterpret_cast<LRESULT>(iconBig_); return true;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) OnClose();

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "CenterResources.h"
-#include "HelpTopics.h"
 #include "NimboStr.h"
 
 CSettingsSheet::CSettingsSheet(HINSTANCE resources, SettingsSheetData data)
@@ -107,7 +106,7 @@ void CSettingsSheet::ShowHelp() {
     ownHelp_ = std::make_unique<HelpFile>();
     data_.help = ownHelp_.get();
   }
-  data_.help->ShowTopic(Handle(), IDH_SETTINGS);
+  data_.help->ShowTopic(Handle(), kSettingsHelp);
 }
 
 void CSettingsSheet::OnOk() {

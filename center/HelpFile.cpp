@@ -3,6 +3,7 @@
 #include <htmlhelp.h>
 
 #include <cstdio>
+#include <map>
 
 #include "NimboOem.h"
 #include "NimboStr.h"
@@ -14,6 +15,12 @@ constexpr char kHelpFileName[] = "ZqCenter.chm";
 constexpr char kViewerLibrary[] = "hhctrl.ocx";
 constexpr char kViewerClass[] = "HH Parent";
 constexpr int kCannotFindText = 41;  // "Kann %s nicht finden"
+
+// The pages that show the topics. They are opened by name: the help
+// compiler writes its context map with the folder it compiled in, which the
+// viewer would look for inside the file.
+const std::map<int, const char*> kTopicPages = {{kSettingsHelp, "einstellung.htm"},
+                                                {kMainDialogHelp, "hauptfenster.htm"}};
 
 using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
@@ -60,8 +67,15 @@ bool HelpFile::ShowTopic(HWND owner, int contextId) {
     ReportMissing(owner, kViewerLibrary);
     return false;
   }
+  const std::string topic = TopicLocation(contextId);
+  if (topic.empty()) return false;
   viewerOpened_ = true;
-  return viewer(owner, path_.c_str(), HH_HELP_CONTEXT, static_cast<DWORD_PTR>(contextId)) != nullptr;
+  return viewer(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr;
+}
+
+std::string HelpFile::TopicLocation(int contextId) const {
+  const auto page = kTopicPages.find(contextId);
+  return page == kTopicPages.end() ? std::string() : path_ + "::/" + page->second;
 }
 
 HWND HelpFile::ShownViewer() { return FindThreadWindow(GetCurrentThreadId(), kViewerClass); }

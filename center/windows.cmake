@@ -18,20 +18,13 @@ add_executable(ZqCenter WIN32 ZqCenterMain.cpp ZqCenter.rc)
 target_link_libraries(ZqCenter PRIVATE zqcenter)
 zq_add_resource_art(ZqCenter ${CMAKE_CURRENT_SOURCE_DIR}/art/center_art.py ZqCenter.rc)
 
-# The program's help, compiled from help/ into ZqCenter.chm beside ZqCenter.exe
-# (help/HelpTopics.h holds the context ids of the program and the help map).
-# The compiler reads the map's #include from its working folder: it runs on a
-# copy of the sources.
+# The program's help, compiled from help/ into ZqCenter.chm beside ZqCenter.exe.
 find_program(ZQ_CHMCMD chmcmd REQUIRED)
 file(GLOB ZQ_CENTER_HELP CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/help/*)
-target_include_directories(zqcenter PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/help)
-set(ZQ_HELP_WORK ${CMAKE_CURRENT_BINARY_DIR}/help)
 add_custom_command(OUTPUT ${ZQ_BIN_DIR}/ZqCenter.chm
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZQ_HELP_WORK}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/help ${ZQ_HELP_WORK}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${ZQ_HELP_WORK} ${ZQ_CHMCMD} --no-html-scan --verbosity 0 ZqCenter.hhp
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZQ_HELP_WORK}/ZqCenter.chm ${ZQ_BIN_DIR}/ZqCenter.chm
-  DEPENDS ${ZQ_CENTER_HELP} VERBATIM)
+  COMMAND ${ZQ_CHMCMD} --no-html-scan --verbosity 0 ${CMAKE_CURRENT_SOURCE_DIR}/help/ZqCenter.hhp
+  COMMAND ${CMAKE_COMMAND} -E copy ZqCenter.chm ${ZQ_BIN_DIR}/ZqCenter.chm
+  DEPENDS ${ZQ_CENTER_HELP} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
 add_custom_target(ZqCenter_help DEPENDS ${ZQ_BIN_DIR}/ZqCenter.chm)
 add_dependencies(ZqCenter ZqCenter_help)
 

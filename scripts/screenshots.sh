@@ -3,8 +3,8 @@
 # writes PNG pictures of every window of the scan user interface, in the
 # standard and the skinned look, of the key poller's debug window polling the
 # virtual scanner, and of the control center's main dialog in both layouts and
-# each polling state, into build/screenshots/, shown on the virtual X display
-# under Wine.
+# each polling state and its help viewer at both dialogs' topics, into
+# build/screenshots/, shown on the virtual X display under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-win64}

@@ -95,7 +95,7 @@ void ShootHelp(HWND dialog, int id, const std::string& path) {
     std::fprintf(stderr, "no help viewer for %s\n", path.c_str());
     return;
   }
-  SaveWindow(viewer, path, true);
+  SaveWindow(viewer, path, false);
   SendMessageA(viewer, WM_CLOSE, 0, 0);
 }
 

@@ -1,7 +1,7 @@
 // The program's help from both dialogs: their Help buttons and F1 open the
-// help file beside the program in the system's help viewer at the dialog's
-// own topic, the viewer closes with the main dialog, and a missing help file
-// is reported by its name.
+// help file beside the program in the system's help viewer, the viewer
+// closes with the main dialog, and a missing help file is reported by its
+// name.
 #include <windows.h>
 #include <commctrl.h>
 
