@@ -149,9 +149,14 @@ TEST_F(CenterDialog, LampBlinksWhilePollingAndTurnsRedWhenTheScannerIsGone) {
     UpdateWindow(bar->Handle());
     return Probe(bar->Handle(), x, y);
   };
-  EXPECT_EQ(lamp(), RGB(0, 255, 0)) << "polling from start-up";
+  // The blink timer may already have ticked on a busy machine: the test steps
+  // the blink itself from whichever phase the lamp shows.
+  KillTimer(dialog_->Handle(), 1);
+  const COLORREF on = RGB(0, 255, 0), off = RGB(0, 128, 128);
+  const COLORREF first = lamp();
+  ASSERT_TRUE(first == on || first == off) << "polling from start-up: " << std::hex << first;
   dialog_->Controller().OnBlinkTick();
-  EXPECT_EQ(lamp(), RGB(0, 128, 128));
+  EXPECT_EQ(lamp(), first == on ? off : on);
   dialog_->Controller().OnPollStatus(0, 0);
   EXPECT_EQ(lamp(), RGB(255, 0, 0));
   EXPECT_EQ(Probe(bar->Handle(), pane.left + 1, pane.top + 1), RGB(0, 0, 0)) << "the lamp's black edge";
