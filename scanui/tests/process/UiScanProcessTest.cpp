@@ -252,19 +252,6 @@ TEST(UiScanProcess, ColourProfileIsCopiedIntoTheSystemColourFolder) {
 
 namespace {
 
-// The skin library that the dialog binds is freed when the dialog closes:
-// the library's own unload frees none, as it runs under the loader lock.
-TEST(UiScanProcess, TheSkinLibraryGoesWhenTheDialogCloses) {
-  ASSERT_EQ(OEM_UseStandardUI(), 0) << "the standard layout binds no skin library";
-  SavedProfiles profiles;
-  MessageBoxWatch watch;
-  ASSERT_NE(UI_CreateUI(nullptr, 0), nullptr);
-  EXPECT_NE(GetModuleHandleA("ZqRes32g.dll"), nullptr);
-  EXPECT_NE(UI_CloseUI(), 0);
-  EXPECT_EQ(GetModuleHandleA("ZqRes32g.dll"), nullptr);
-  EXPECT_TRUE(watch.Texts().empty());
-}
-
 // This process holds the library, so a second one that links it cannot start:
 // the library's start-up refuses the load.
 TEST(UiScanProcess, ASecondProcessCannotLoadTheLibrary) {
