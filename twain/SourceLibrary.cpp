@@ -37,8 +37,8 @@ BufferLimits LimitsFromIni() {
 SourceLibrary::SourceLibrary(HMODULE instance)
     : ui(instance), windows(instance), source(ui, windows, memory, LimitsFromIni(), IdentityAtLoad()) {}
 
-// Made on first use rather than at load: binding the scan user interface
-// loads a library, which the loader's lock forbids during DllMain.
+// Made on first use rather than at load: it reads the OEM texts and the
+// Windows folder's zqoem.ini, which DllMain leaves alone.
 TwainSource& Source() {
   if (!library) library = new SourceLibrary(sourceModule);
   return library->source;
