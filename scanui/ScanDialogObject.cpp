@@ -2,6 +2,7 @@
 
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
+#include "ThisModule.h"
 
 #include <algorithm>
 
@@ -27,6 +28,12 @@ void ScanDialogObject::Retire() {
   if (window_ && window_->IsRunning()) {
     data_.flags.stop = true;
     retired_.push_back(std::move(window_));
+    // The dialog's own loop is still on the stack and returns into this
+    // library; whoever closed the dialog may free the library next, so it
+    // stays loaded for the rest of the process.
+    HMODULE pinned = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCSTR>(ThisModule()), &pinned);
   }
   window_.reset();
   retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& old) { return !old->IsRunning(); }),
