@@ -6,4 +6,4 @@
 
 uint32_t Win32Clock::NowMs() { return GetTickCount(); }
 
-bool Win32Clock::Wait(int milliseconds) { return PumpFor(milliseconds, closing_) && !closing_(); }
+bool Win32Clock::Wait(int milliseconds) { return PumpFor(milliseconds, closing_) && !(closing_ && closing_()); }

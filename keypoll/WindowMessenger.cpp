@@ -12,18 +12,21 @@ void WindowMessenger::Post(PollMessage message, int wParam, int lParam) {
   PostMessageA(target_ ? target_ : HWND_BROADCAST, number, WPARAM(wParam), LPARAM(lParam));
 }
 
+// The clock is read after every message: messages that keep coming (timers
+// outlasting their intervals on a busy machine) must not stretch the wait.
 void WindowMessenger::PumpWait(int seconds) {
   const ULONGLONG end = GetTickCount64() + ULONGLONG(seconds) * 1000;
   for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {  // the caller's loop still has to see it
-        PostQuitMessage(int(msg.wParam));
-        return;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+      continue;
     }
+    if (msg.message == WM_QUIT) {  // the caller's loop still has to see it
+      PostQuitMessage(int(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
   }
 }

@@ -37,15 +37,19 @@ bool PumpPending() {
   return pumped != Pumped::Quit;
 }
 
+// One message at a time with the clock read after each: on a busy machine a
+// timer's handler can outlast its interval, and the queue then never runs
+// empty, so a wait that first empties it would never end.
 bool PumpFor(int milliseconds, const std::function<bool()>& stop) {
   const DWORD start = GetTickCount();
   const DWORD limit = milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0;
   for (;;) {
-    if (!PumpPending()) return false;
+    const Pumped pumped = PumpOne(nullptr, 0);
+    if (pumped == Pumped::Quit) return false;
     if (stop && stop()) return true;
     const DWORD elapsed = GetTickCount() - start;
     if (elapsed >= limit) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, limit - elapsed, QS_ALLINPUT);
+    if (pumped == Pumped::Nothing) MsgWaitForMultipleObjects(0, nullptr, FALSE, limit - elapsed, QS_ALLINPUT);
   }
 }
 

@@ -10,9 +10,10 @@
 // the call returns false.
 bool PumpPending();
 
-// Dispatches messages as they come for the given time (none for 0 or less),
-// sleeping while the queue is empty; ends early once stop() holds (asked
-// after each round of dispatched messages). False when a WM_QUIT came (it is
+// Dispatches messages as they come for the given time (at most one for 0 or
+// less), sleeping while the queue is empty; ends when the time is up however
+// many messages keep coming, and early once stop() holds (asked after each
+// message). False when a WM_QUIT came (it is
 // put back and the wait ends at once).
 bool PumpFor(int milliseconds, const std::function<bool()>& stop = nullptr);
 

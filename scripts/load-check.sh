@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# load-check.sh [runs] [kind]: runs the Windows process tests (the ones that
-# start the virtual scanner) again and again with every core kept busy, as on
-# a user's loaded PC, and counts the failures. No retries.
+# load-check.sh [runs] [kind]: runs the Windows process tests (label
+# `process`: the ones that start the virtual scanner) with the machine busy,
+# as on a user's loaded PC: `runs` runs (default 3) with every core busy, then
+# one run with twice as many busy processes as cores. Every test runs once,
+# none is left out, nothing is retried. Prints each run's time and slowest
+# test and counts the failures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
@@ -9,18 +12,25 @@ kind=${2:-$("$root/scripts/runnable-windows-builds.sh" | tail -1)}
 command -v stress-ng >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq stress-ng >/dev/null
 "$root/scripts/build.sh" "$kind"
 source "$root/scripts/wine-env.sh" "$root/build/$kind"
-stress-ng --cpu "$(nproc)" --timeout 0 >/dev/null 2>&1 &
-load=$!
-trap 'kill $load 2>/dev/null; wine_env_stop' EXIT
+load=
+stop_load() { if [ -n "$load" ]; then kill "$load" 2>/dev/null || true; wait "$load" 2>/dev/null || true; fi; load=; }
+trap 'stop_load; wine_env_stop' EXIT
+cores=$(nproc)
 failures=0
-for run in $(seq "$runs"); do
-  if (cd "$root/build/$kind" && ctest -L process --output-on-failure >"$root/build/load-check-$run.log" 2>&1); then
-    echo "run $run: passed"
-  else
-    failures=$((failures + 1))
-    echo "run $run: FAILED (build/load-check-$run.log)"
-    grep -E "Failure|FAILED|FAIL " "$root/build/load-check-$run.log" | head -20
-  fi
+run=0
+for workers in $(for _ in $(seq "$runs"); do echo "$cores"; done) $((2 * cores)); do
+  run=$((run + 1))
+  log=$root/build/load-check-$run.log
+  stress-ng --cpu "$workers" --timeout 0 >/dev/null 2>&1 &
+  load=$!
+  start=$(date +%s)
+  if (cd "$root/build/$kind" && ctest -L process --output-on-failure >"$log" 2>&1); then result=passed; else
+    result=FAILED; failures=$((failures + 1)); fi
+  stop_load
+  slowest=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [. ]*\([A-Za-z*]*\).* \([0-9.]*\) sec$/\3 \1/p' "$log" |
+    sort -rn | head -1)
+  echo "run $run ($workers busy processes on $cores cores): $result in $(($(date +%s) - start)) s, slowest test: ${slowest:-none} s"
+  [ "$result" = passed ] || grep -E "Failure|FAILED|FAIL |Timeout" "$log" | head -20
 done
-echo "$runs runs under load on build/$kind, $failures failed"
+echo "$run runs under load on build/$kind, $failures failed"
 [ "$failures" = 0 ]

@@ -1,12 +1,30 @@
 #include "Application.h"
 #include "File.h"
 #include "IniProfile.h"
+#include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+// A timer whose handler outlasts its interval, as on a busy machine: the
+// queue never runs empty until the flood ends.
+ULONGLONG floodEnd = 0;
+void CALLBACK SlowTick(HWND, UINT, UINT_PTR id, DWORD) {
+  Sleep(20);
+  if (GetTickCount64() >= floodEnd) KillTimer(nullptr, id);
+}
+
+TEST(MessagePump, PumpForEndsOnTimeWhileMessagesKeepComing) {
+  floodEnd = GetTickCount64() + 8000;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, SlowTick);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(PumpFor(100));
+  EXPECT_LT(GetTickCount64() - start, 4000u) << "the flood, not the 100 ms, ended the wait";
+  KillTimer(nullptr, timer);
+}
 
 std::string TempPath(const char* name) {
   char folder[MAX_PATH];

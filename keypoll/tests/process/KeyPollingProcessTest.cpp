@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -48,15 +50,20 @@ LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 // Dispatches this thread's messages (the poll timer's included) until done
-// says so or the deadline passes; whether done said so.
+// says so or the deadline passes; whether done said so. Asked after every
+// message: on a busy machine a tick can outlast the interval, and the queue
+// then never runs empty.
 bool PumpUntil(const std::function<bool()>& done, DWORD deadlineMs) {
   const ULONGLONG end = GetTickCount64() + deadlineMs;
   while (!done()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageA(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+    }
   }
   return true;
 }
@@ -65,10 +72,18 @@ void PumpFor(DWORD ms) {
   PumpUntil([] { return false; }, ms);
 }
 
-size_t CountFrom(size_t first, Message::Kind kind, int wParam) {
+size_t CountFrom(size_t first, Message::Kind kind, int wParam, size_t last = SIZE_MAX) {
   size_t n = 0;
-  for (size_t i = first; i < received.size(); ++i) n += received[i].kind == kind && received[i].wParam == wParam;
+  for (size_t i = first; i < std::min(last, received.size()); ++i)
+    n += received[i].kind == kind && received[i].wParam == wParam;
   return n;
+}
+
+// The index of the first such message from first on; the end when none.
+size_t FirstFrom(size_t first, Message::Kind kind, int wParam) {
+  for (size_t i = first; i < received.size(); ++i)
+    if (received[i].kind == kind && received[i].wParam == wParam) return i;
+  return received.size();
 }
 
 std::function<bool()> Arrived(size_t first, Message::Kind kind, int wParam) {
@@ -181,7 +196,7 @@ TEST_F(KeyPolling, APressedKeyArrivesAsKeyDownAndItsReleaseAsNoKey) {
   const size_t before = received.size();
   ASSERT_EQ(VirtualScannerProcess::Control("press-key 4"), "ok");
   ASSERT_TRUE(PumpUntil(Arrived(before, Message::Down, 4), kKeyDeadlineMs));
-  EXPECT_LE(CountFrom(before, Message::Status, 3), 5u) << "within a few ticks";
+  EXPECT_LE(CountFrom(before, Message::Status, 3, FirstFrom(before, Message::Down, 4)), 5u) << "within a few ticks";
   const size_t pressed = received.size();
   ASSERT_TRUE(PumpUntil(Arrived(pressed, Message::Up, 4), kKeyDeadlineMs)) << "key up follows key down";
   ASSERT_EQ(VirtualScannerProcess::Control("release-key 4"), "ok");

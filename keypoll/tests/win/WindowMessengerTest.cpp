@@ -80,4 +80,22 @@ TEST(MessengerWait, PumpsTheThreadsMessagesForTheWholeWait) {
   EXPECT_GE(ticks, 3) << "the timer was served meanwhile";
 }
 
+// A timer whose handler outlasts its interval, as on a busy machine: the
+// queue never runs empty until the flood ends.
+ULONGLONG floodEnd = 0;
+void CALLBACK SlowTick(HWND, UINT, UINT_PTR id, DWORD) {
+  Sleep(20);
+  if (GetTickCount64() >= floodEnd) KillTimer(nullptr, id);
+}
+
+TEST(MessengerWait, EndsOnTimeWhileMessagesKeepComing) {
+  WindowMessenger messenger;
+  floodEnd = GetTickCount64() + 8000;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, SlowTick);
+  const ULONGLONG start = GetTickCount64();
+  messenger.PumpWait(1);
+  EXPECT_LT(GetTickCount64() - start, 4000u) << "the flood, not the second, ended the wait";
+  KillTimer(nullptr, timer);
+}
+
 }  // namespace
