@@ -96,7 +96,7 @@ TEST(KeyPress, ACloseDuringTheActionEndsTheProgramWhenTheActionReturns) {
   };
   f.c.OnKeyButton(4);
   EXPECT_FALSE(closedAtOnce);
-  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Pump 500", "Beep 250 600",
+  EXPECT_EQ(f.r.Take(), (std::vector<std::string>{"Controls 0 0", "EnablePoll 0", "Pump 500", "Beep 250 600",
                                                   "Execute 4", "EndProgram"}));
   EXPECT_TRUE(f.c.PollingOn()) << "saved as the user left it";
   EXPECT_FALSE(f.c.Busy());
@@ -104,7 +104,7 @@ TEST(KeyPress, ACloseDuringTheActionEndsTheProgramWhenTheActionReturns) {
   Fixture early;
   early.r.duringPump = [&] { EXPECT_FALSE(early.c.RequestClose()); };
   early.c.OnKeyButton(1);
-  EXPECT_EQ(early.r.Take(), (std::vector<std::string>{"Controls 0", "EnablePoll 0", "Pump 500", "EndProgram"}))
+  EXPECT_EQ(early.r.Take(), (std::vector<std::string>{"Controls 0 0", "EnablePoll 0", "Pump 500", "EndProgram"}))
       << "closed before the action began: it never starts";
 }
 
