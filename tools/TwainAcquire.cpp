@@ -6,12 +6,17 @@
 //   TwainAcquire --list
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
-//                [--ui [--press ID [--rounds N]]] [--nested] [--page PAGE.bmp] [--out PREFIX]
+//                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--page PAGE.bmp]
+//                [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
 // shows (2030 is its Scan button, 1 its close), and with --rounds again after
-// each acquisition, N in all. --nested has the application's window procedure,
+// each acquisition, N in all. --ends names how each round's acquisition
+// ends, one round each: all (every pending image taken), endxfer (the first
+// image taken, the rest ended with MSG_ENDXFER untransferred), reset (no
+// image, MSG_RESET) or reenable (every image, then MSG_DISABLEDS and a new
+// MSG_ENABLEDS with the dialog). --nested has the application's window procedure,
 // run by the messages that the source dispatches during each transfer, send
 // the source MSG_ENDXFER, MSG_RESET, MSG_DISABLEDS and MSG_CLOSEDS: each must
 // be refused as out of sequence. A message box is answered,
@@ -30,7 +35,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,7 @@ struct Options {
   bool ui = false;
   int press = 0;
   int rounds = 1;
+  std::vector<std::string> ends;  // one a round; none: every image each round
   bool nested = false;
   std::string page;
   bool pageGiven = false;
@@ -63,7 +71,8 @@ int Usage() {
                "usage: TwainAcquire --list\n"
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
-               "                    [--ui [--press ID [--rounds N]]] [--nested] [--page PAGE.bmp] [--out PREFIX]\n");
+               "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested]\n"
+               "                    [--page PAGE.bmp] [--out PREFIX]\n");
   return 2;
 }
 
@@ -90,6 +99,12 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--count") o.count = std::atoi(argv[++i]);
     else if (arg == "--press") o.press = std::atoi(argv[++i]);
     else if (arg == "--rounds") o.rounds = std::atoi(argv[++i]);
+    else if (arg == "--ends") {
+      std::istringstream list(argv[++i]);
+      o.ends.clear();
+      for (std::string end; std::getline(list, end, ',');) o.ends.push_back(end);
+      o.rounds = int(o.ends.size());
+    }
     else if (arg == "--page") {
       o.page = argv[++i];
       o.pageGiven = true;
@@ -100,7 +115,10 @@ bool Parse(int argc, char** argv, Options& o) {
     else return false;
   }
   const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
-  return knownTransfer && o.rounds >= 1 && (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
+  for (const std::string& end : o.ends)
+    if (end != "all" && end != "endxfer" && end != "reset" && end != "reenable") return false;
+  return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
+         (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
          (o.pixel.empty() || PixelType(o.pixel) >= 0);
 }
 
@@ -207,16 +225,41 @@ bool TransferOne(TwainClient& client, AppWindow& window, const Options& o, const
   return done;
 }
 
-// Every pending image of one acquisition, numbered on from `images`; the
-// number taken in all, -1 on failure.
-int TransferAll(TwainClient& client, AppWindow& window, const Options& o, int images) {
-  for (int pending = 1; pending > 0;) {
-    if (!TransferOne(client, window, o, o.out + "-" + std::to_string(images + 1) + ".bmp")) return -1;
-    ++images;
+// Every pending image of one acquisition, numbered on from `images`, or
+// with onlyFirst the first, the others ended untransferred; the number taken
+// in all, -1 on failure.
+int TransferAll(TwainClient& client, AppWindow& window, const Options& o, int images, bool onlyFirst) {
+  for (int pending = 1, taken = 0; pending > 0; ++taken) {
+    if (!onlyFirst || taken == 0) {
+      if (!TransferOne(client, window, o, o.out + "-" + std::to_string(images + 1) + ".bmp")) return -1;
+      ++images;
+    }
     pending = client.EndTransfer();
     if (pending < 0) return -1;
+    if (onlyFirst && taken == 0) std::printf("ended with %d image(s) still pending\n", pending);
   }
   return images;
+}
+
+// Ends the acquisition with MSG_RESET before any image; false unless the
+// source then has none pending.
+bool ResetTransfers(TwainClient& client) {
+  TW_PENDINGXFERS pending{};
+  TW_UINT16 condition = 0;
+  const TW_UINT16 rc = client.Control(DAT_PENDINGXFERS, MSG_RESET, &pending, condition);
+  std::printf("reset: return code %u, condition code %u, %d pending\n", rc, condition, pending.Count);
+  return rc == TWRC_SUCCESS && pending.Count == 0;
+}
+
+// Ends one round's acquisition as `end` names; the images taken in all, -1
+// on failure.
+int EndRound(TwainClient& client, AppWindow& window, const Options& o, const std::string& end, int images) {
+  if (end == "reset") return ResetTransfers(client) ? images : -1;
+  images = TransferAll(client, window, o, images, end == "endxfer");
+  if (images < 0 || end != "reenable") return images;
+  const bool again = client.Disable() && client.Enable(true);
+  std::printf("disabled and enabled again: %s\n", again ? "yes" : "no");
+  return again ? images : -1;
 }
 
 int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
@@ -239,7 +282,7 @@ int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
     }
     if (event != MSG_XFERREADY) return Fail(client.LastError());
     std::printf("transfer ready\n");
-    images = TransferAll(client, window, o, images);
+    images = EndRound(client, window, o, o.ends.empty() ? "all" : o.ends[size_t(round)], images);
     if (images < 0) return Fail(client.LastError());
   }
   std::printf("%d image(s) acquired\n", images);

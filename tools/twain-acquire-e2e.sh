@@ -188,6 +188,28 @@ if [ "$road" = scanner ]; then
       check "$name, image $((first + 1)): gray area $value2" "$ok2"
     done
   done
+  # However an acquisition ends, the dialog scans again: the first image
+  # taken and the other ended untransferred with MSG_ENDXFER; then, pressed
+  # again, both ended with MSG_RESET; then both taken, the source disabled
+  # and enabled with its dialog anew; then pressed in the new dialog, both
+  # taken once more. Images 2 and 3 come after the reset, 4 and 5 after the
+  # new enable.
+  name="dialog, acquisitions ended early"
+  if ! acquire dialog-ends.log --source "$source_name" --ui --press 2030 --ends endxfer,reset,reenable,all \
+    --out dialog-ends --page page.bmp; then
+    check "$name: acquire ($(tr '\r\n' '  ' <dialog-ends.log))" 0
+  elif [ ! -f dialog-ends-5.bmp ] || [ -f dialog-ends-6.bmp ]; then
+    check "$name: five images ($(ls dialog-ends-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+  else
+    pending=$(grep -c 'ended with 1 image(s) still pending' dialog-ends.log || true)
+    check "$name: one image still pending at the early end" "$pending"
+    for image in 1:rgb:0 2:rgb:0 3:gray:1 4:rgb:0 5:gray:1; do
+      IFS=: read -r n pixel area <<<"$image"
+      read -r value ok < <(area_match "dialog-ends-$n.bmp" "$pixel" "$area")
+      echo "$name, image $n: $pixel area $value"
+      check "$name, image $n: $pixel area $value" "$ok"
+    done
+  fi
   # Closing the dialog makes the source ask the application to close it
   # (exit code 3 of TwainAcquire), and no image comes.
   rc=0
