@@ -46,7 +46,7 @@ Total=0
 INI
 # No preview kept from an earlier opening: the preview must come from the scan.
 rm -f "$bin/prevcache.bmp"
-win() { winepath -w "$1"; }
+win() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 "$wine_run" "$program" --page "$(win "$page")" --script "$(win "$work/shots")" | tee run.log
 grep -q "scan: done" run.log || { echo "the scan did not finish"; exit 1; }
 read -r filled total < <(sed -n 's/^preview: \([0-9]*\) of \([0-9]*\) probes.*/\1 \2/p' run.log)
