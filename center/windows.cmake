@@ -43,7 +43,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
   zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
-    LIBS zqvscan_launch user32 LOCKS vscan)
+    LIBS zqvscan_launch user32 LOCKS vscan PRINTS)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
       add_dependencies(center_process_tests ${peer})
@@ -76,7 +76,7 @@ if(TARGET zqvscan_launch)
   set_target_properties(center_recording_mapi center_netscape_standin PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
   set_target_properties(center_netscape_standin PROPERTIES OUTPUT_NAME netscape)
-  add_test(NAME center_jobs_e2e COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
+  add_test(NAME center_jobs_e2e COMMAND ${ZQ_PRINTING_LOCK} bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
     ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:center_job_tool> $<TARGET_FILE:center_recording_mapi>
     $<TARGET_FILE:center_netscape_standin> ${CMAKE_BINARY_DIR}/center-jobs-e2e)
   set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK vscan LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})

@@ -1,11 +1,16 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# The printing tests of all build trees on this machine count the files of
+# one PDF folder (scripts/cups-pdf-printer.sh): each runs under this lock,
+# which its Wine processes do not inherit.
+set(ZQ_PRINTING_LOCK flock -o /run/lock/zq-cups-pdf-jobs.lock)
+
 # Every test ends within this many seconds: a hung or crashed program fails
 # the run in minutes instead of stalling it.
 set(ZQ_TEST_TIMEOUT 600)
 
 # zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>]
-#              [DEPENDS <targets...>] [DISPLAY])
+#              [DEPENDS <targets...>] [DISPLAY] [PRINTS])
 # One GoogleTest program, registered as one ctest entry (each start of a
 # Windows program under Wine costs, so cases are not split into entries).
 # LOCKS names resources the program holds alone: `vscan` for every test that
@@ -16,11 +21,13 @@ set(ZQ_TEST_TIMEOUT 600)
 # DEPENDS names libraries the program loads at run time rather than links:
 # they are built first and their public headers are visible to the tests.
 # DISPLAY runs the program on the build tree's virtual X display (window tests).
+# PRINTS marks a program that prints into the CUPS PDF printer: it holds
+# ZQ_PRINTING_LOCK, since every build tree's printing tests share its folder.
 function(zq_add_gtest name)
   if(NOT TARGET gtest_main)
     return()  # benchmark and fuzz trees build no tests
   endif()
-  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;PRINTS" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
   foreach(dependency ${A_DEPENDS})
@@ -30,6 +37,9 @@ function(zq_add_gtest name)
   if(A_DISPLAY)
     add_test(NAME ${name} COMMAND ${ZQ_XVFB} run ${CMAKE_BINARY_DIR} ${CMAKE_CROSSCOMPILING_EMULATOR}
              $<TARGET_FILE:${name}> WORKING_DIRECTORY ${ZQ_BIN_DIR})
+  elseif(A_PRINTS)
+    add_test(NAME ${name} COMMAND ${ZQ_PRINTING_LOCK} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${ZQ_BIN_DIR})
   else()
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_BIN_DIR})
   endif()

@@ -7,12 +7,11 @@
 # 32-bit code: Wine's commands that need it fail (scripts/no-32bit.sh).
 # Once everything is built the suites run side by side, each build tree with
 # its own Wine prefix, wineserver and X display; the printing tests, which
-# count the files of CUPS's one PDF folder, run after them one tree at a time.
+# count the files of CUPS's one PDF folder, take turns through a lock.
 # The output of each suite is in build/test-logs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 logs=$root/build/test-logs
-printing=center_jobs_e2e
 
 phases=()
 timed() {  # name command...: runs the command and notes how long it took
@@ -33,27 +32,26 @@ if ! grep -qx win <<<"$runnable"; then
   echo "== i686 tests NOT RUN: this machine cannot execute 32-bit x86 code (the i686 build was made)"
 fi
 
-suite() {  # kind [ctest arguments...]: the tests of build/kind, Windows ones under Wine
+suite() {  # kind: the tests of build/kind, Windows ones under Wine
   local kind=$1
-  shift
   if [ "$kind" = host ]; then
-    (cd "$root/build/host" && ctest -j"$(nproc)" --output-on-failure "$@")
+    (cd "$root/build/host" && ctest -j"$(nproc)" --output-on-failure)
     return
   fi
   source "$root/scripts/wine-env.sh" "$root/build/$kind"
   trap wine_env_stop EXIT
-  (cd "$root/build/$kind" && ctest -j4 --output-on-failure "$@")
+  (cd "$root/build/$kind" && ctest -j4 --output-on-failure)
 }
 
 mkdir -p "$logs"
 kinds=(host $runnable)
-echo "== the suites of ${kinds[*]}, side by side (but the printing tests)"
+echo "== the suites of ${kinds[*]}, side by side"
 pids=()
 for kind in "${kinds[@]}"; do
   (
     start=$SECONDS
     status=0
-    suite "$kind" -E "^($printing)\$" >"$logs/$kind.log" 2>&1 || status=$?
+    suite "$kind" >"$logs/$kind.log" 2>&1 || status=$?
     echo "$kind tests: $((SECONDS - start)) s" >"$logs/$kind.time"
     exit $status
   ) &
@@ -67,12 +65,6 @@ for i in "${!kinds[@]}"; do
   cat "$logs/${kinds[$i]}.log"
   phases+=("$(cat "$logs/${kinds[$i]}.time")")
   [ $status = 0 ] || failed+=("${kinds[$i]}")
-done
-for kind in $runnable; do
-  echo "== printing tests of build/$kind"
-  start=$SECONDS
-  (suite "$kind" -R "^($printing)\$") || failed+=("$kind printing")
-  phases+=("$kind printing tests: $((SECONDS - start)) s")
 done
 
 echo "== phase times"
