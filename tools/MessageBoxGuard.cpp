@@ -9,8 +9,10 @@ constexpr int kMessageBoxText = 0xFFFF;
 
 }  // namespace
 
-MessageBoxGuard::MessageBoxGuard(std::vector<int> ownDialogControls)
-    : ownDialogControls_(std::move(ownDialogControls)), thread_([this] { Run(); }) {}
+MessageBoxGuard::MessageBoxGuard(std::vector<int> ownDialogControls, std::vector<std::string> ownDialogTitles)
+    : ownDialogControls_(std::move(ownDialogControls)),
+      ownDialogTitles_(std::move(ownDialogTitles)),
+      thread_([this] { Run(); }) {}
 
 MessageBoxGuard::~MessageBoxGuard() {
   stop_ = true;
@@ -40,9 +42,11 @@ BOOL CALLBACK MessageBoxGuard::Visit(HWND window, LPARAM self) {
 void MessageBoxGuard::Answer(HWND window) {
   for (int id : ownDialogControls_)
     if (GetDlgItem(window, id)) return;
-  if (!seen_.insert(window).second) return;
   char title[128] = {}, text[1024] = {};
   GetWindowTextA(window, title, sizeof title);
+  for (const std::string& own : ownDialogTitles_)
+    if (own == title) return;
+  if (!seen_.insert(window).second) return;
   GetDlgItemTextA(window, kMessageBoxText, text, sizeof text);
   std::fprintf(stderr, "message box \"%s\": %s\n", title, text);
   std::fflush(stderr);

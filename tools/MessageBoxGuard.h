@@ -2,7 +2,7 @@
 // program run by a test never waits on one: each box's text is printed to
 // the error output and the box is closed with its first button. A box is a
 // shown dialog window with a message text or an OK button that is none of
-// the program's own dialogs.
+// the program's own dialogs, which are known by a control or by their title.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +15,9 @@
 
 class MessageBoxGuard {
  public:
-  // Windows with one of these control ids are the program's own dialogs.
-  explicit MessageBoxGuard(std::vector<int> ownDialogControls);
+  // Windows with one of these control ids or titles are the program's own
+  // dialogs.
+  explicit MessageBoxGuard(std::vector<int> ownDialogControls, std::vector<std::string> ownDialogTitles = {});
   ~MessageBoxGuard();
   MessageBoxGuard(const MessageBoxGuard&) = delete;
   MessageBoxGuard& operator=(const MessageBoxGuard&) = delete;
@@ -29,6 +30,7 @@ class MessageBoxGuard {
   void Answer(HWND window);
 
   std::vector<int> ownDialogControls_;
+  std::vector<std::string> ownDialogTitles_;
   std::set<HWND> seen_;
   std::atomic<int> answered_{0};
   std::atomic<bool> stop_{false};

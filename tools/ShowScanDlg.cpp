@@ -5,8 +5,8 @@
 //   With a script folder a second thread works the dialog as a user would:
 //   it pictures the dialog, opens each popup menu, previews, marks one more
 //   scan area, scans every area into scanbmp<n>.bmp in the current folder (pictured while the
-//   progress window shows), and closes the dialog; the pictures go into the
-//   folder as BMP files, and what it saw is printed.
+//   progress window shows), opens the About box, and closes the dialog; the
+//   pictures go into the folder as BMP files, and what it saw is printed.
 #include <windows.h>
 
 #include <cstdio>
@@ -65,6 +65,38 @@ int NonWhitePixels(HWND hwnd, int& total) {
   return count;
 }
 
+// Pixels of the About box right of its rows' column (two thirds of its
+// width) in the red of the rows' values: only the connection and model rows
+// draw there in red.
+int RowValuePixels(HWND about) {
+  RECT client;
+  GetClientRect(about, &client);
+  const HDC dc = GetDC(about);
+  int count = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = client.right * 2 / 3; x < client.right; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      count += GetRValue(pixel) >= 160 && GetGValue(pixel) <= 80 && GetBValue(pixel) <= 80;
+    }
+  ReleaseDC(about, dc);
+  return count;
+}
+
+void CheckAboutBox(Script& script, HWND dialog) {
+  PostMessageA(dialog, WM_COMMAND, kAbout, 0);
+  HWND about = nullptr;
+  if (!WaitFor([&] { return (about = FindThreadDialog(script.dialogThread, IDOK)) && about != dialog; }, 10000)) {
+    std::printf("the About box did not open\n");
+    ++script.failures;
+    return;
+  }
+  Sleep(500);
+  Shoot(script, about, "about-" + script.look);
+  std::printf("about: %d pixels of the rows' values\n", RowValuePixels(about));
+  PostMessageA(about, WM_COMMAND, IDOK, 0);
+  if (!WaitFor([&] { return !IsWindow(about); }, 10000)) ++script.failures;
+}
+
 // Pictures the dialog again and again while the work runs and keeps the last
 // picture taken with the work still running.
 template <class Running>
@@ -118,6 +150,7 @@ DWORD WINAPI Drive(void* argument) {
     if (!WaitFor([&] { return IsWindowEnabled(GetDlgItem(dialog, kScan)) && !GetDlgItem(dialog, kProgressWindow); }, 600000))
       ++script.failures;
     std::printf("scan: done\n");
+    CheckAboutBox(script, dialog);
   }
   PostMessageA(dialog, WM_COMMAND, kClose, 0);
   return 0;
@@ -193,7 +226,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<MessageBoxGuard> guard;
   if (!script.folder.empty()) {
     script.dialogThread = GetCurrentThreadId();
-    guard = std::make_unique<MessageBoxGuard>(std::vector<int>{kScan, kClose});
+    guard = std::make_unique<MessageBoxGuard>(std::vector<int>{kScan, kClose}, std::vector<std::string>{"About"});
     driver = CreateThread(nullptr, 0, Drive, &script, 0, nullptr);
   }
   show();

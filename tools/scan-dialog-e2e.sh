@@ -5,7 +5,8 @@
 # fills from the page), a second area is marked with the new-area button, both
 # are scanned into scanbmp0.bmp and scanbmp1.bmp (each compared with the page
 # inside the area's window, read back from scanui.ini after the dialog
-# closed) and the dialog closes.
+# closed), the About box shows the connected scanner's rows and the dialog
+# closes.
 set -euo pipefail
 wine_run=$(realpath "$1") program=$2 work=$3
 wine_path=$(dirname "$(realpath "$0")")/../scripts/wine-path.sh
@@ -54,6 +55,11 @@ grep -q "scan: done" run.log || { echo "the scan did not finish"; exit 1; }
 read -r filled total < <(sed -n 's/^preview: \([0-9]*\) of \([0-9]*\) probes.*/\1 \2/p' run.log)
 if [ -z "${filled:-}" ] || ((filled * 2 < total)); then
   echo "the preview did not fill from the page (${filled:-?} of ${total:-?} probes not white)"
+  exit 1
+fi
+read -r about < <(sed -n 's/^about: \([0-9]*\) pixels.*/\1/p' run.log)
+if [ -z "${about:-}" ] || ((about < 20)); then
+  echo "the About box shows no connection and model rows (${about:-?} pixels of their values)"
   exit 1
 fi
 status=0

@@ -11,7 +11,9 @@
 #include "DataSourceNotice.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
+#include "LiveAllocations.h"
 #include "ScanDialogObject.h"
+#include "ScanControlStates.h"
 #include "ScanPresets.h"
 #include "ZqStr32.h"
 #include "model/SessionFakes.h"
@@ -490,6 +492,60 @@ TEST_F(ScanDialogTest, ClosingTheDialogDuringItsPreviewEndsThePreviewFirst) {
   session.sessionIdle = 1;
   EXPECT_NE(object.CreateUI(parent.Handle(), 0), nullptr) << "the dialog opens again";
   object.DestroyUI();
+}
+
+// A preview of a 100 by 400 pixel page through the driver's preview calls.
+void PreviewOfAPage(DialogDriver& driver) {
+  driver.previewInit = [](const ScanRequest*, BmpInfoHeader* header, int32_t* lineBytes) {
+    *header = BmpInfoHeader{40, 100, 400, 1, 24, 0, 0, 0, 0, 0, 0};
+    *lineBytes = 300;
+    return 1;
+  };
+  driver.previewScan = [](uint8_t*, int16_t lines) { return lines; };
+}
+
+TEST_F(ScanDialogTest, ANewPreviewIsShownAtZoomOneWithItsAreasTakenBack) {
+  Open();
+  PreviewOfAPage(driver);
+  const PreviewModel& model = dialog->PreviewWindow()->Model();
+  const AreaNumbers atZoomOne = model.Areas()[0]->numbers;
+  Command(scan_ids::kZoomTool);
+  SendMessageA(Item(scan_ids::kPreviewWindow), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  SendMessageA(Item(scan_ids::kPreviewWindow), WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+  ASSERT_EQ(model.Zoom(), 2);
+  Command(scan_ids::kPreview);
+  EXPECT_EQ(model.Zoom(), 1);
+  EXPECT_EQ(model.ScrollX(), 0);
+  EXPECT_EQ(model.ScrollY(), 0);
+  EXPECT_TRUE(model.Areas()[0]->numbers == atZoomOne);
+}
+
+TEST_F(ScanDialogTest, ExposureSetInThePanelStaysWhenAVariationIsChosen) {
+  Open();
+  PreviewOfAPage(driver);
+  Command(scan_ids::kPreview);  // makes the variations from the active area
+  ScanRequest changed = Active();
+  changed.Param.Exposure[2] = 77;
+  static_cast<SettingPanelHost&>(*dialog).ExposureChanged(changed, 2);
+  Command(scan_ids::kFirstVariation + 4);
+  // The active area is left unchanged above: 77 can only come from the variation.
+  EXPECT_EQ(Active().Param.Exposure[2], 77);
+}
+
+TEST_F(ScanDialogTest, ClosingTheSettingsPanelDeletesItsObject) {
+  Open();
+  Command(scan_ids::kPanel);  // the first opening fills what stays for the dialog's life
+  ASSERT_NE(dialog->Panel(), nullptr);
+  Command(scan_ids::kPanel);
+  ASSERT_EQ(dialog->Panel(), nullptr);
+  const long before = LiveAllocations();
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    Command(scan_ids::kPanel);
+    ASSERT_NE(dialog->Panel(), nullptr);
+    Command(scan_ids::kPanel);
+  }
+  EXPECT_LT(LiveAllocations() - before, kRounds) << "a panel opened and closed leaves something behind";
 }
 
 TEST_F(ScanDialogTest, SkinnedLookWithFiveResolutionDigits) {

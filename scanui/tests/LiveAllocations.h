@@ -1,0 +1,5 @@
+// The allocations of this test program made through operator new and not yet
+// given back: a window object that outlives its window shows up as growth.
+#pragma once
+
+long LiveAllocations();
