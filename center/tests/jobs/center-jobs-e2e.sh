@@ -17,8 +17,8 @@ failed=0
 check() {  # what ok
   if [ "$2" = 1 ]; then echo "ok   $1"; else failed=$((failed + 1)); echo "FAIL $1"; fi
 }
-winpath() { "$run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-unixpath() { "$run" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+winpath() { "$root/scripts/wine-path.sh" "$run" "$1"; }
+unixpath() { "$root/scripts/wine-path.sh" -u "$run" "$1"; }
 job() {  # kind answers: runs the job tool, its output in job.log
   "$run" "$tool" "$1" jobs.ini page.bmp "${2:-}" 2>/dev/null | tr -d '\r' >job.log || true
   sed 's/^/     | /' job.log
@@ -107,7 +107,8 @@ check "fax cancelled: no scan file left" "$(grep -q '^left' job.log && echo 0 ||
 system=$prefix/drive_c/windows/system32
 cp "$mapi" "$system/mapi32.dll"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;mapi32=n"
-export ZQ_MAPI_RECORD=$(winpath "$work/mapi.txt")
+ZQ_MAPI_RECORD=$(winpath "$work/mapi.txt")
+export ZQ_MAPI_RECORD
 rm -f mapi.txt
 ini 0
 job mail ap
@@ -128,7 +129,8 @@ job mail p
 check "mail: a failed send is reported" "$(grep -q '^warning Starten von Microsoft Exchange' job.log && echo 1 || echo 0)"
 unset ZQ_MAPI_RESULT
 for page in "${sent[@]}"; do
-  check "mail: the next job deleted $page" "$([ ! -e "$(unixpath "$page")" ] && echo 1 || echo 0)"
+  page_file=$(unixpath "$page")
+  check "mail: the next job deleted $page" "$([ ! -e "$page_file" ] && echo 1 || echo 0)"
 done
 
 # E-mail through the Netscape program (a stand-in in a folder with a blank),
@@ -138,7 +140,8 @@ mkdir -p "$folder"
 cp "$netscape" "$folder/netscape.exe"
 "$run" reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\Netscape.exe' /ve /t REG_SZ \
   /d '"C:\Program Files\Netscape Stand In\netscape.exe"' /f >/dev/null 2>&1
-export ZQ_NETSCAPE_RECORD=$(winpath "$work/netscape.txt")
+ZQ_NETSCAPE_RECORD=$(winpath "$work/netscape.txt")
+export ZQ_NETSCAPE_RECORD
 rm -f netscape.txt
 ini 1
 job mail ap
