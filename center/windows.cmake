@@ -43,7 +43,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
   zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
-    LIBS zqvscan_launch user32 LOCKS vscan PRINTS)
+    LIBS zqvscan_launch user32 LOCKS vscan scantitle PRINTS)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
       add_dependencies(center_process_tests ${peer})
@@ -94,7 +94,7 @@ target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DI
 # (tools/standins, made later in the configuration).
 zq_add_gtest(center_actions_process_tests
   SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
-  LIBS zqoem32 zqplatform user32 advapi32 DISPLAY LOCKS vscan portlib twainds)
+  LIBS zqoem32 zqplatform user32 advapi32 DISPLAY LOCKS vscan portlib twainds scantitle)
 add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
 
 # End to end: the preview and scan keys pressed on the virtual scanner start

@@ -17,7 +17,10 @@ set(ZQ_TEST_TIMEOUT 600)
 # starts the virtual scanner server (its pipe names are machine-wide; such
 # programs carry the label `process`), `portlib` for one that loads the port
 # library of the output folder without the server, whose shared slots the
-# port library's own process tests count.
+# port library's own process tests count, `scantitle` for one that shows a
+# window with the scan dialog's title or runs a control center that presses
+# keys (the control center posts a key's commands to any window of the tree's
+# desktop with that title).
 # DEPENDS names libraries the program loads at run time rather than links:
 # they are built first and their public headers are visible to the tests.
 # DISPLAY runs the program on the build tree's virtual X display (window tests).

@@ -191,7 +191,7 @@ TEST_F(ScanDialogTest, ControlCenterActions) {
     Open();
     const int takes = driver.lockTakes;
     Settle(c.runMs);
-    EXPECT_EQ(notices.size(), c.notices) << c.action;
+    EXPECT_EQ(notices.size(), c.notices) << c.action << (notices.empty() ? "" : ", first: " + notices[0]);
     EXPECT_EQ(driver.lockTakes - takes, c.lockTakes) << c.action;
     EXPECT_EQ(ini.GetInt("control_center", "UIAct", 99), -1) << c.action;
     dialog.reset();

@@ -80,7 +80,7 @@ TEST_F(JobDialogs, WaitingDialogShowsItsTextAndStaysOnEnterAndEscape) {
   JobWindows ui(GetModuleHandleA(nullptr), owner_, "Title");
   ui.ShowScanning(true);
   PumpPending();
-  const HWND waiting = FindWindowExA(nullptr, nullptr, "#32770", nullptr);
+  const HWND waiting = FindThreadDialog(GetCurrentThreadId(), IDC_SCANNING_TEXT);
   ASSERT_NE(waiting, nullptr);
   EXPECT_EQ(GetWindow(waiting, GW_OWNER), owner_);
   EXPECT_EQ(ItemText(waiting, IDC_SCANNING_TEXT), NBOSTR_LoadString(18));
