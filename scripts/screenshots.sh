@@ -40,7 +40,7 @@ for program in keypoll_screens center_screens center_job_screens center_page_scr
 done
 # The scan dialog on its own, both looks, without and with the virtual scanner
 # (a page on its glass): its popup menus, a preview, a scan with the progress
-# window. It runs from a folder of its own each time, so each run starts from
+# window and the About box with the scanner's rows. It runs from a folder of its own each time, so each run starts from
 # the library's scan areas.
 shots=$root/build/$kind/screenshots/scan-dialog
 rm -rf "$shots"
@@ -57,7 +57,7 @@ for look in standard skinned; do
       --script "$shots_name")
   done
 done
-for picture in "$shots"/dialog-*.bmp "$shots"/menu-*.bmp; do
+for picture in "$shots"/dialog-*.bmp "$shots"/menu-*.bmp "$shots"/about-*.bmp; do
   convert "$picture" "$out/scan-$(basename "${picture%.bmp}").png"
 done
 echo "pictures in $out:"
