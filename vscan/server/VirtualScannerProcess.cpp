@@ -1,5 +1,7 @@
 #include "VirtualScannerProcess.h"
 
+#include <cstdio>
+
 #include "DeviceContract.h"
 #include "PipeIo.h"
 
@@ -43,19 +45,28 @@ bool VirtualScannerProcess::Start(const Options& options) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    std::fprintf(stderr, "virtual scanner: not started (error %lu)\n", GetLastError());
     return false;
+  }
   CloseHandle(info.hThread);
   process_ = info.hProcess;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < options.readyTimeoutMs) {
-    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) break;  // it gave up (bad page, pipes taken)
+    DWORD exitCode = 0;
+    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0 && GetExitCodeProcess(process_, &exitCode)) {
+      // It gave up: a bad page or hook, or its pipe names taken.
+      std::fprintf(stderr, "virtual scanner: ended with %lu before its pipes answered\n", exitCode);
+      Stop();
+      return false;
+    }
     if (PipesReady()) {
       WaitForLoadedPortLibrary();
       return true;
     }
     Sleep(20);
   }
+  std::fprintf(stderr, "virtual scanner: its pipes did not answer within %lu ms\n", options.readyTimeoutMs);
   Stop();
   return false;
 }
