@@ -53,9 +53,10 @@ bool VirtualScannerProcess::Start(const Options& options) {
   process_ = info.hProcess;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < options.readyTimeoutMs) {
-    DWORD exitCode = 0;
-    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0 && GetExitCodeProcess(process_, &exitCode)) {
+    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
       // It gave up: a bad page or hook, or its pipe names taken.
+      DWORD exitCode = 0;
+      GetExitCodeProcess(process_, &exitCode);
       std::fprintf(stderr, "virtual scanner: ended with %lu before its pipes answered\n", exitCode);
       Stop();
       return false;
