@@ -51,18 +51,25 @@ void Shoot(Script& script, HWND hwnd, const std::string& name) {
   if (!SaveWindowPicture(hwnd, script.folder + "\\" + name + ".bmp")) ++script.failures;
 }
 
-// Pixels of the window's client area that are not white.
-int NonWhitePixels(HWND hwnd, int& total) {
+// Probes of the window's client area, every `step` pixels from (left, top)
+// to the client's edges less `margin`: how many were taken and how many
+// matched.
+template <class Matches>
+int MatchingPixels(HWND hwnd, int left, int top, int step, int margin, int& total, Matches matches) {
   RECT client;
   GetClientRect(hwnd, &client);
   const HDC dc = GetDC(hwnd);
   int count = 0;
   total = 0;
-  for (int y = 2; y < client.bottom - 2; y += 4)
-    for (int x = 2; x < client.right - 2; x += 4, ++total)
-      if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++count;
+  for (int y = top; y < client.bottom - margin; y += step)
+    for (int x = left; x < client.right - margin; x += step, ++total) count += matches(GetPixel(dc, x, y)) ? 1 : 0;
   ReleaseDC(hwnd, dc);
   return count;
+}
+
+// Pixels of the window's client area that are not white.
+int NonWhitePixels(HWND hwnd, int& total) {
+  return MatchingPixels(hwnd, 2, 2, 4, 2, total, [](COLORREF pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; });
 }
 
 // Pixels of the About box right of its rows' column (two thirds of its
@@ -71,15 +78,10 @@ int NonWhitePixels(HWND hwnd, int& total) {
 int RowValuePixels(HWND about) {
   RECT client;
   GetClientRect(about, &client);
-  const HDC dc = GetDC(about);
-  int count = 0;
-  for (int y = 0; y < client.bottom; ++y)
-    for (int x = client.right * 2 / 3; x < client.right; ++x) {
-      const COLORREF pixel = GetPixel(dc, x, y);
-      count += GetRValue(pixel) >= 160 && GetGValue(pixel) <= 80 && GetBValue(pixel) <= 80;
-    }
-  ReleaseDC(about, dc);
-  return count;
+  int total = 0;
+  return MatchingPixels(about, client.right * 2 / 3, 0, 1, 0, total, [](COLORREF pixel) {
+    return GetRValue(pixel) >= 160 && GetGValue(pixel) <= 80 && GetBValue(pixel) <= 80;
+  });
 }
 
 void CheckAboutBox(Script& script, HWND dialog) {
