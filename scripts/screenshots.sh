@@ -40,8 +40,8 @@ for program in keypoll_screens center_screens center_job_screens center_page_scr
 done
 # The scan dialog on its own, both looks, without and with the virtual scanner
 # (a page on its glass): its popup menus, a preview, a scan with the progress
-# window and the About box with the scanner's rows. It runs from a folder of its own each time, so each run starts from
-# the library's scan areas.
+# window and the About box with the scanner's rows. It runs from a folder of
+# its own each time, so each run starts from the library's scan areas.
 shots=$root/build/$kind/screenshots/scan-dialog
 rm -rf "$shots"
 mkdir -p "$shots"
