@@ -31,7 +31,7 @@ add_dependencies(ZqCenter ZqCenter_help)
 # Window tests: the dialog and its controls in this process, with the
 # program's resources linked into the test program.
 file(GLOB ZQ_CENTER_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/*.cpp)
-zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter DISPLAY LOCKS portlib)
+zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter ole32 DISPLAY LOCKS portlib)
 add_dependencies(center_tests ZqCenter_art ZqCenter_help)
 target_include_directories(center_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
 
