@@ -69,8 +69,9 @@ class CControlCenterDlg : public Dialog, private CenterView, private KeyActions 
   // and the printers for the settings dialog instead of the spooler's.
   void UseDebugPoll(PollProperties* poll) { debugPoll_ = poll; }
   void UsePrinters(PrinterList printers) { printers_ = std::move(printers); }
-  // The help file that Help and F1 open instead of the one beside the program.
-  void UseHelpFile(const std::string& path) { help_ = std::make_unique<HelpFile>(path); }
+  // The help that Help and F1 open instead of the file beside the program in
+  // the system's help viewer.
+  void UseHelp(std::unique_ptr<HelpFile> help) { help_ = std::move(help); }
   // The shell's name and icon of the extra applications at start-up.
   void UseShellInfo(std::function<SHFILEINFOA(const std::string&)> lookup) { shellInfo_ = std::move(lookup); }
   // The open debug dialog, null when there is none.

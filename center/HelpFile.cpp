@@ -22,19 +22,6 @@ constexpr int kCannotFindText = 41;  // "Kann %s nicht finden"
 const std::map<int, const char*> kTopicPages = {{kSettingsHelp, "einstellung.htm"},
                                                 {kMainDialogHelp, "hauptfenster.htm"}};
 
-using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-
-// The viewer's entry point; the library stays loaded for the process, as
-// its windows may outlive any one caller.
-HtmlHelpFn Viewer() {
-  static const HtmlHelpFn viewer = [] {
-    const HMODULE library = LoadLibraryA(kViewerLibrary);
-    void* entry = library ? reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")) : nullptr;
-    return reinterpret_cast<HtmlHelpFn>(entry);
-  }();
-  return viewer;
-}
-
 std::string ProgramFolderFile(const char* name) {
   char path[MAX_PATH] = "";
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -51,10 +38,22 @@ void ReportMissing(HWND owner, const std::string& what) {
 
 }  // namespace
 
-HelpFile::HelpFile() : path_(ProgramFolderFile(kHelpFileName)) {}
+HelpFile::HelpFile(Viewer viewer) : path_(ProgramFolderFile(kHelpFileName)), viewer_(std::move(viewer)) {}
 
 HelpFile::~HelpFile() {
-  if (viewerOpened_) Viewer()(nullptr, nullptr, HH_CLOSE_ALL, 0);
+  if (viewerOpened_) viewer_(nullptr, nullptr, HH_CLOSE_ALL, 0);
+}
+
+// The library stays loaded for the process, as the viewer's windows may
+// outlive any one caller.
+HelpFile::Viewer HelpFile::SystemViewer() {
+  using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+  static const HtmlHelpFn entry = [] {
+    const HMODULE library = LoadLibraryA(kViewerLibrary);
+    void* found = library ? reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")) : nullptr;
+    return reinterpret_cast<HtmlHelpFn>(found);
+  }();
+  return entry ? Viewer(entry) : Viewer();
 }
 
 bool HelpFile::ShowTopic(HWND owner, int contextId) {
@@ -62,15 +61,15 @@ bool HelpFile::ShowTopic(HWND owner, int contextId) {
     ReportMissing(owner, path_);
     return false;
   }
-  const HtmlHelpFn viewer = Viewer();
-  if (!viewer) {
+  if (!viewer_) viewer_ = SystemViewer();
+  if (!viewer_) {
     ReportMissing(owner, kViewerLibrary);
     return false;
   }
   const std::string topic = TopicLocation(contextId);
   if (topic.empty()) return false;
   viewerOpened_ = true;
-  return viewer(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr;
+  return viewer_(owner, topic.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr;
 }
 
 std::string HelpFile::TopicLocation(int contextId) const {

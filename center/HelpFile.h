@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -13,9 +14,13 @@ inline constexpr int kMainDialogHelp = 109;
 
 class HelpFile {
  public:
-  // ZqCenter.chm in the folder of the running program.
-  HelpFile();
-  explicit HelpFile(std::string path) : path_(std::move(path)) {}
+  // What opens the topics: the help viewer's entry point or one in its place.
+  using Viewer = std::function<HWND(HWND owner, const char* location, UINT command, DWORD_PTR data)>;
+
+  // ZqCenter.chm in the folder of the running program. The viewer is the
+  // system's help viewer when none is given.
+  explicit HelpFile(Viewer viewer = {});
+  explicit HelpFile(std::string path, Viewer viewer = {}) : path_(std::move(path)), viewer_(std::move(viewer)) {}
   // Closes the viewer windows opened through this file.
   ~HelpFile();
   HelpFile(const HelpFile&) = delete;
@@ -27,6 +32,8 @@ class HelpFile {
   bool ShowTopic(HWND owner, int contextId);
   // The help viewer's window that this thread shows; null when none is.
   static HWND ShownViewer();
+  // The system's help viewer; empty when its library or entry is missing.
+  static Viewer SystemViewer();
 
  private:
   // Where the viewer finds the topic: "<help file>::/<page>"; empty for an
@@ -34,5 +41,6 @@ class HelpFile {
   std::string TopicLocation(int contextId) const;
 
   std::string path_;
+  Viewer viewer_;
   bool viewerOpened_ = false;
 };

@@ -31,7 +31,7 @@ add_dependencies(ZqCenter ZqCenter_help)
 # Window tests: the dialog and its controls in this process, with the
 # program's resources linked into the test program.
 file(GLOB ZQ_CENTER_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/*.cpp)
-zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter DISPLAY LOCKS portlib)
+zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter ole32 DISPLAY LOCKS portlib)
 add_dependencies(center_tests ZqCenter_art ZqCenter_help)
 target_include_directories(center_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
 
@@ -43,7 +43,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
   zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
-    LIBS zqvscan_launch user32 LOCKS vscan scantitle PRINTS)
+    LIBS zqvscan_launch user32 LOCKS vscan scantitle printing PRINTS)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
       add_dependencies(center_process_tests ${peer})
@@ -79,8 +79,19 @@ if(TARGET zqvscan_launch)
   add_test(NAME center_jobs_e2e COMMAND ${ZQ_PRINTING_LOCK} bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
     ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:center_job_tool> $<TARGET_FILE:center_recording_mapi>
     $<TARGET_FILE:center_netscape_standin> ${CMAKE_BINARY_DIR}/center-jobs-e2e)
-  set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK vscan LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})
+  set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK "vscan;printing" LABELS process)
 endif()
+
+# The printing tests take turns: within the tree by ctest's lock, between the
+# trees of the machine by ZQ_PRINTING_LOCK, which gives each test its own
+# ZQ_TEST_TIMEOUT once it has the lock. Their time-out here allows besides for
+# waiting while up to three printing tests of other trees run.
+math(EXPR zq_printing_timeout "4 * ${ZQ_TEST_TIMEOUT}")
+foreach(printing center_process_tests center_jobs_e2e)
+  if(TEST ${printing})
+    set_tests_properties(${printing} PROPERTIES TIMEOUT ${zq_printing_timeout})
+  endif()
+endforeach()
 
 # The settings dialog (file-open dialog, the spooler's printers) and the
 # pictures of the settings pages and the debug dialog.

@@ -1,13 +1,13 @@
 # Helpers shared by every module's CMakeLists.txt.
 
-# The printing tests of all build trees on this machine count the files of
-# one PDF folder (scripts/cups-pdf-printer.sh): each runs under this lock,
-# which its Wine processes do not inherit.
-set(ZQ_PRINTING_LOCK flock -o /run/lock/zq-cups-pdf-jobs.lock)
-
 # Every test ends within this many seconds: a hung or crashed program fails
 # the run in minutes instead of stalling it.
 set(ZQ_TEST_TIMEOUT 600)
+
+# The printing tests of all build trees on this machine count the files of
+# one PDF folder (scripts/cups-pdf-printer.sh): each runs under this lock,
+# with ZQ_TEST_TIMEOUT counted from when it has the lock.
+set(ZQ_PRINTING_LOCK bash ${CMAKE_CURRENT_LIST_DIR}/../scripts/printing-lock.sh ${ZQ_TEST_TIMEOUT})
 
 # zq_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [LOCKS <resources...>]
 #              [DEPENDS <targets...>] [DISPLAY] [PRINTS])

@@ -6,8 +6,11 @@
 set -euo pipefail
 printer=ZqPdf
 out=/var/spool/cups-pdf/zq
-# Build trees set up side by side share the scheduler: one at a time.
-exec 9>/run/lock/zq-cups-pdf-printer.lock
+# Build trees set up side by side share the scheduler: one at a time. The
+# lock lies in /tmp, which every machine has (unlike /run/lock).
+lock=/tmp/zq-cups-pdf-printer.lock
+[ -e "$lock" ] || : >>"$lock"
+exec 9<"$lock"
 flock 9
 mkdir -p "$out"
 chmod 1777 "$out"

@@ -32,6 +32,13 @@ if ! grep -qx win <<<"$runnable"; then
   echo "== i686 tests NOT RUN: this machine cannot execute 32-bit x86 code (the i686 build was made)"
 fi
 
+# Wine's loader runs with address-space randomisation off (scripts/wine-exec.sh,
+# same probe); where that is refused it runs as it is.
+if ! setarch -R true 2>/dev/null; then
+  echo "== setarch -R is refused here: Wine runs with address-space randomisation, so a process start" \
+    "may fail now and again"
+fi
+
 suite() {  # kind: the tests of build/kind, Windows ones under Wine
   local kind=$1
   if [ "$kind" = host ]; then

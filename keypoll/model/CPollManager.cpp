@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 class CPollManager::Busy {
  public:
@@ -45,32 +46,38 @@ int CPollManager::Init() {
 
 int CPollManager::EnablePoll(int enable) {
   pollEnabled_ = enable;
+  if (QueueBehindWaiting([this, enable] { ApplyEnable(enable); })) return enable ? status_ : kStatusDisabled;
+  return ApplyEnable(enable);
+}
+
+int CPollManager::ApplyEnable(int enable) {
   if (!enable) {
     StopPollTimer();
     return kStatusDisabled;
   }
+  // The timer first: a call made while the connection waits then stops it.
+  StartPollTimer();
   // A call from inside a pumping wait leaves the connection to the tick at work.
   if (!busy_) {
     Busy busy(*this);
     PreparePolling();
   }
-  StartPollTimer();
   return status_;
 }
 
 int CPollManager::PollEnd() {
   pollEnabled_ = 0;
-  StopPollTimer();
-  if (busy_) {
-    endDeferred_ = true;
-  } else {
+  const auto end = [this] {
+    StopPollTimer();
     EndPolling();
-  }
+  };
+  if (QueueBehindWaiting(end)) return 1;
+  StopPollTimer();
+  AfterWork([this] { EndPolling(); });
   return 1;
 }
 
 void CPollManager::EndPolling() {
-  endDeferred_ = false;
   if (detector_) detector_->End();
   PollProfile& profile = context_.profile;
   profile.WriteInt(profile.Text(IDS_POLLING), profile.Text(IDS_INTERVAL), interval_);
@@ -78,11 +85,31 @@ void CPollManager::EndPolling() {
   debugWindow_.reset();
 }
 
-// What the caller asked for while a wait pumped its messages.
+bool CPollManager::QueueBehindWaiting(std::function<void()> call) {
+  if (deferred_.empty()) return false;
+  deferred_.push_back(std::move(call));
+  return true;
+}
+
+void CPollManager::AfterWork(std::function<void()> call) {
+  if (busy_ || !deferred_.empty()) {
+    deferred_.push_back(std::move(call));
+  } else {
+    call();
+  }
+}
+
+// What the caller asked for while the manager worked, oldest first; a call
+// that works itself leaves what follows it to this loop.
 void CPollManager::TakeDeferredCalls() {
-  for (const auto& [field, value] : deferredSettings_) ChangeSetting(field, value);
-  deferredSettings_.clear();
-  if (endDeferred_) EndPolling();
+  if (takingDeferred_) return;
+  takingDeferred_ = true;
+  while (!deferred_.empty()) {
+    const std::function<void()> call = std::move(deferred_.front());
+    deferred_.pop_front();
+    call();
+  }
+  takingDeferred_ = false;
 }
 
 void CPollManager::PreparePolling() {
@@ -257,11 +284,7 @@ int CPollManager::IsScannerOn() {
 
 int CPollManager::SetSetting(SettingField field, int value) {
   if (!detector_) return 0;
-  if (busy_) {
-    deferredSettings_.emplace_back(field, value);
-  } else {
-    ChangeSetting(field, value);
-  }
+  AfterWork([this, field, value] { ChangeSetting(field, value); });
   return 1;
 }
 

@@ -10,10 +10,9 @@
 #include "PollTimer.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class CPollManager {
  public:
@@ -34,9 +33,11 @@ class CPollManager {
   // After the caller's messages are registered (or not): reads the interval
   // and opens the debug window when the INI asks for it and none is open.
   int Init();
+  // Calls made in the middle of the manager's work (a pumping wait) take
+  // effect in the order they were made: what cannot happen during the work,
+  // and every call after it, follows the work.
   int EnablePoll(int enable);
-  // Stops the timer, ends the detector and keeps the interval in the INI; in
-  // the middle of the manager's work (a pumping wait) the end follows it.
+  // Stops the timer, ends the detector and keeps the interval in the INI.
   int PollEnd();
   int IsPollEnable() const { return pollEnabled_; }
   void OnTimer(uintptr_t id);
@@ -76,7 +77,12 @@ class CPollManager {
   void StopPollTimer();
   void Post(PollMessage message, int wParam) { context_.messenger.Post(message, wParam, 0); }
   void EndPolling();
+  int ApplyEnable(int enable);
   void ChangeSetting(SettingField field, int value);
+  // False when no call waits: the caller takes effect now.
+  bool QueueBehindWaiting(std::function<void()> call);
+  // Now, or after the work when the manager is at work or calls wait.
+  void AfterWork(std::function<void()> call);
   void TakeDeferredCalls();
 
   DetectorContext context_;
@@ -100,7 +106,7 @@ class CPollManager {
   // Set while the manager works: detectors pump messages while they wait, so
   // a tick or a call from the caller's window may arrive in the middle.
   bool busy_ = false;
-  bool endDeferred_ = false;
-  std::vector<std::pair<SettingField, int>> deferredSettings_;
+  std::deque<std::function<void()>> deferred_;
+  bool takingDeferred_ = false;
   int16_t idleTicks_ = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +235,46 @@ TEST_F(PollManager, PollEndDuringTheWarmUpWaitStopsTheTimerAndEndsAfterIt) {
   const size_t posted = messenger.posted.size();
   Tick();
   EXPECT_EQ(messenger.posted.size(), posted) << "no tick after the end";
+}
+
+// Calls made during the wait take effect in the order they were made, as
+// they would one after the other outside it.
+TEST_F(PollManager, CallsDuringTheWarmUpWaitTakeEffectInTheirOrder) {
+  struct Case {
+    const char* calls;
+    std::function<void(CPollManager&)> make;
+    bool timerRunning, wavePrepared;
+    int enabled;
+  };
+  const Case cases[] = {
+      {"end, enable", [](CPollManager& m) { m.PollEnd(), m.EnablePoll(1); }, true, true, 1},
+      {"end, enable, disable", [](CPollManager& m) { m.PollEnd(), m.EnablePoll(1), m.EnablePoll(0); }, false, true,
+       0},
+      {"end, enable, end", [](CPollManager& m) { m.PollEnd(), m.EnablePoll(1), m.PollEnd(); }, false, false, 0},
+      {"disable, end", [](CPollManager& m) { m.EnablePoll(0), m.PollEnd(); }, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    FakeScanner scanner;
+    scanner.line.assign(6 * 80, 200);
+    FakeTimer timer;
+    FakeMessenger messenger;
+    CPollManager manager{scanner, profile, messenger, timer};
+    manager.Init();
+    manager.EnablePoll(1);
+    bool made = false;
+    messenger.duringWait = [&] {
+      if (!std::exchange(made, true)) c.make(manager);
+    };
+    manager.OnTimer(timer.nextId - 1);
+    EXPECT_EQ(timer.sets.size() > timer.kills.size(), c.timerRunning) << c.calls;
+    EXPECT_EQ(scanner.waveTestPrepared, c.wavePrepared) << c.calls;
+    EXPECT_EQ(manager.IsPollEnable(), c.enabled) << c.calls;
+    EXPECT_EQ(scanner.locksHeld, 0) << c.calls;
+    if (!c.timerRunning) continue;
+    messenger.posted.clear();
+    manager.OnTimer(timer.nextId - 1);
+    EXPECT_EQ(messenger.Take(), (Messages{Down(6), Up(6), Status(3)})) << c.calls << ": the next tick polls";
+  }
 }
 
 TEST_F(PollManager, PollEndEndsTheDetectorAndWritesTheInterval) {

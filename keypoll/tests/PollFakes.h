@@ -40,6 +40,7 @@ class FakeScanner : public PollScanner {
   std::vector<uint8_t> line;    // what the next key wave tests read
   int16_t waveResult = 1;
   int waveTests = 0, calibrations = 0, lerRuns = 0, vkMoves = 0, endWaveTests = 0, touches = 0;
+  bool waveTestPrepared = false;  // a PreWaveTest not yet followed by EndWaveTest
 
   bool TryPortLock() override {
     if (lockFree) ++locksHeld;
@@ -75,6 +76,7 @@ class FakeScanner : public PollScanner {
   }
   int PreWaveTest(int pixels, const ScanParamBlock*) override {
     keyPixels = pixels;
+    waveTestPrepared = true;
     return Touch(1);
   }
   // Writes the six fields of the last PreWaveTest, as the driver does.
@@ -85,7 +87,10 @@ class FakeScanner : public PollScanner {
     for (int i = 0; i < 6 * keyPixels; ++i) out[i] = i < int(line.size()) ? line[size_t(i)] : 0;
     return int16_t(6 * keyPixels);
   }
-  int EndWaveTest() override { return Touch(++endWaveTests); }
+  int EndWaveTest() override {
+    waveTestPrepared = false;
+    return Touch(++endWaveTests);
+  }
   int16_t IsScannerHotVKHome() override { return int16_t(Touch(hotVk)); }
   int MotorMoveVKHome(int, int) override { return Touch(++vkMoves); }
   int MotorAutoLER() override { return Touch(++lerRuns); }

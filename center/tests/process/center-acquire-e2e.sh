@@ -26,16 +26,28 @@ scanner_page page.bmp
 
 # The source, the control center and their libraries in one folder, the
 # stand-ins registered; the control center starts afresh, polling.
-{ read -r WINEPATH; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" app)
-export WINEPATH
+{ read -r wine_folder; read -r installed; } < <(bash "$root/tools/standins/install-center.sh" "$run" "$bin" app)
+export WINEPATH=$wine_folder
 # Wine's own camera source is listed beside ours, so that the photo program,
-# which opens the system's default source, has a choice to get wrong.
-if [ ! -f "$installed/gphoto2.ds" ]; then
-  pe=i386
-  grep -q '^export WINEARCH=win64$' "$run" && pe=x86_64
-  own=$(ls /usr/lib/*/wine/$pe-windows/gphoto2.ds 2>/dev/null | head -1)
-  [ -n "$own" ] && cp "$own" "$installed/gphoto2.ds"
+# which asks the manager for the default source, has a choice. Where Wine's
+# files lie elsewhere that part is left out.
+pe=i386
+grep -q '^export WINEARCH=win64$' "$run" && pe=x86_64
+camera=$(ls /usr/lib/*/wine/$pe-windows/gphoto2.ds /usr/lib{,64}/wine/$pe-windows/gphoto2.ds 2>/dev/null |
+  head -1 || true)
+if [ -n "$camera" ]; then
+  cp "$camera" "$installed/gphoto2.ds"
+else
+  echo "SKIP Wine's camera source: no $pe-windows/gphoto2.ds among Wine's files here; ours is listed alone"
 fi
+# The control center names its source as the system's default ([Twain]
+# Default Source in win.ini) when it starts a program for a key: an entry
+# left by an earlier run goes first.
+win_ini=$(sed -n 's/^export WINEPREFIX="\(.*\)"$/\1/p' "$run")/drive_c/windows/win.ini
+twain_default() {  # the [Twain] Default Source entry of the prefix's win.ini
+  tr -d '\r' <"$win_ini" 2>/dev/null | sed -n '/^\[Twain\]/,/^\[/s/^Default Source=//p' | head -1
+}
+[ -f "$win_ini" ] && sed -i '/^\[Twain\]/,/^\[/{/^Default Source=/d}' "$win_ini"
 export ZQ_STANDIN_LOG ZQ_CENTER_TRACE
 ZQ_STANDIN_LOG=$(winpath "$work/standins.log") ZQ_CENTER_TRACE=$(winpath "$work/center.trace")
 
@@ -94,9 +106,19 @@ check "the stand-in was started by the key" "$(grep -q 'PhotoStudio: started as'
 listed=$(sed -n 's/^PhotoStudio: acquire: sources listed: //p' standins.log | head -1 | tr -d '\r')
 default=$(sed -n 's/^PhotoStudio: acquire: source "\(.*\)", the default$/\1/p' standins.log | head -1 | tr -d '\r')
 echo "sources listed: $listed; default: $default"
-check "two sources listed, Wine's camera source among them ($listed)" \
-  "$([[ $listed == *", "* ]] && grep -qi 'gphoto' <<<"$listed" && echo 1 || echo 0)"
-check "the stand-in opened the default source, the one the control center set ($default)" \
+if [ -n "$camera" ]; then
+  check "two sources listed, Wine's camera source among them ($listed)" \
+    "$([[ $listed == *", "* ]] && grep -qi 'gphoto' <<<"$listed" && echo 1 || echo 0)"
+fi
+# Which source the manager calls the default is the manager's choice (Wine's
+# answers with the first it finds and reads no entry): the control center
+# names its own, and the photo program asks for the default and opens it.
+entry=$(twain_default)
+echo "[Twain] Default Source=$entry"
+check "the control center named its source the system's default ($entry)" \
+  "$(shopt -s nocasematch; [[ $entry == "$wine_folder\\zqtw32.ds" || $entry == "$(winpath "$installed")\\zqtw32.ds" ]] &&
+    echo 1 || echo 0)"
+check "the stand-in asked the manager for the default source and opened it, ours ($default)" \
   "$([ -n "$default" ] && ! grep -qi 'gphoto' <<<"$default" && echo 1 || echo 0)"
 wait_for "$installed/scanui.ini" "UIAct=-1" || fail_end "the dialog does not act on UIAct 0"
 check "a preview brings no image" "$(grep -q 'PhotoStudio: image' standins.log && echo 0 || echo 1)"

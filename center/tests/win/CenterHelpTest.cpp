@@ -1,9 +1,11 @@
 // The program's help from both dialogs: their Help buttons and F1 open the
-// help file beside the program in the system's help viewer, the viewer
-// closes with the main dialog, and a missing help file is reported by its
-// name.
+// help file beside the program in the system's help viewer at the page of
+// their topic, the viewer closes with the main dialog, and a missing help
+// file is reported by its name.
 #include <windows.h>
 #include <commctrl.h>
+#include <htmlhelp.h>
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CControlCenterDlg.h"
@@ -20,6 +23,18 @@
 #include "NimboStr.h"
 #include "ThreadDialog.h"
 #include "WindowTestKit.h"
+
+// The storage of compiled help files (itss.dll), through which the viewer
+// reads them; mingw's headers do not declare it. Outside the anonymous
+// namespace: there the compiler would take its calls, implemented nowhere in
+// this file, for unreachable.
+struct IITStorage : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE StgCreateDocfile(const WCHAR*, DWORD, DWORD, IStorage**) = 0;
+  virtual HRESULT STDMETHODCALLTYPE StgCreateDocfileOnILockBytes(ILockBytes*, DWORD, DWORD, IStorage**) = 0;
+  virtual HRESULT STDMETHODCALLTYPE StgIsStorageFile(const WCHAR*) = 0;
+  virtual HRESULT STDMETHODCALLTYPE StgIsStorageILockBytes(ILockBytes*) = 0;
+  virtual HRESULT STDMETHODCALLTYPE StgOpenStorage(const WCHAR*, IStorage*, DWORD, SNB, DWORD, IStorage**) = 0;
+};
 
 namespace {
 
@@ -50,6 +65,57 @@ HWND HelpViewer(int waitMs = 3000) {
   }
 }
 
+// The pages the viewer is asked to show ("<help file>::/<page>"), in order;
+// each request goes on to the system's viewer. (Wine's viewer shows the
+// contents but draws no page, so its window cannot tell which one it shows.)
+struct ViewerRequests {
+  static inline std::vector<std::string> pages;
+  static HWND Pass(HWND owner, const char* location, UINT command, DWORD_PTR data) {
+    if (command == HH_DISPLAY_TOPIC) pages.push_back(location);
+    return HelpFile::SystemViewer()(owner, location, command, data);
+  }
+};
+
+constexpr CLSID kItStorageClass = {0x5d02926a, 0x212e, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
+constexpr IID kItStorageInterface = {0x88cc31de, 0x27ab, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The page at "<help file>::/<page>" of a compiled help file; empty when it
+// cannot be read.
+std::string ReadPage(const std::string& location) {
+  const size_t split = location.find("::/");
+  if (split == std::string::npos) return {};
+  std::string page;
+  IITStorage* files = nullptr;
+  IStorage* storage = nullptr;
+  IStream* stream = nullptr;
+  if (SUCCEEDED(CoCreateInstance(kItStorageClass, nullptr, CLSCTX_INPROC_SERVER, kItStorageInterface,
+                                 reinterpret_cast<void**>(&files))) &&
+      SUCCEEDED(files->StgOpenStorage(Wide(location.substr(0, split)).c_str(), nullptr,
+                                      STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage)) &&
+      SUCCEEDED(storage->OpenStream(Wide(location.substr(split + 3)).c_str(), nullptr,
+                                    STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) {
+    char chunk[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0) page.append(chunk, read);
+  }
+  for (IUnknown* held : {static_cast<IUnknown*>(stream), static_cast<IUnknown*>(storage),
+                         static_cast<IUnknown*>(files)}) {
+    if (held) held->Release();
+  }
+  return page;
+}
+
+// The title of the page at a location; empty when it has none or cannot be read.
+std::string PageTitle(const std::string& location) {
+  const HRESULT com = CoInitialize(nullptr);
+  const std::string page = ReadPage(location);
+  if (SUCCEEDED(com)) CoUninitialize();
+  const size_t start = page.find("<title>"), end = page.find("</title>");
+  return start == std::string::npos || end < start ? std::string() : page.substr(start + 7, end - start - 7);
+}
+
 BOOL CALLBACK TakeTree(HWND hwnd, LPARAM found) {
   char name[32] = "";
   if (!GetClassNameA(hwnd, name, sizeof name) || strcmp(name, WC_TREEVIEWA)) return TRUE;
@@ -77,10 +143,13 @@ std::vector<std::string> ContentsTitles(HWND viewer) {
   return titles;
 }
 
-// The viewer that a request for help from `dialog` opened: shown, owned by
-// the dialog, with the help's title and the topic among its contents. It is
-// closed again.
+// The viewer that a request for help from `dialog` opened: asked for the
+// page of the topic, shown, owned by the dialog, with the help's title and
+// the topic among its contents. It is closed again.
 void ExpectViewerFor(HWND dialog, const char* topic, const char* how) {
+  const std::vector<std::string> pages = std::exchange(ViewerRequests::pages, {});
+  ASSERT_EQ(pages.size(), 1u) << how << " asked the viewer for one page";
+  EXPECT_EQ(PageTitle(pages[0]), topic) << how << " asked for " << pages[0];
   const HWND viewer = HelpViewer();
   ASSERT_NE(viewer, nullptr) << how << " opened no help viewer";
   EXPECT_EQ(WindowText(viewer), kHelpTitle) << how;
@@ -116,6 +185,8 @@ class CenterHelp : public ::testing::Test {
     const std::string profile = (folder_ / "ZqCenter.ini").string();
     std::ofstream(profile) << "[ControlCenter]\nNoMoreSppMsg=1\n";
     dialog_ = std::make_unique<CControlCenterDlg>(GetModuleHandleA(nullptr), profile, &poll_, 24);
+    dialog_->UseHelp(std::make_unique<HelpFile>(&ViewerRequests::Pass));
+    ViewerRequests::pages.clear();
     dialog_->ForceLayout(true);
     ASSERT_NE(dialog_->CreateModeless(nullptr), nullptr);
     ShowWindow(dialog_->Handle(), SW_SHOW);
@@ -186,7 +257,7 @@ struct MessageBoxReader {
 
 TEST_F(CenterHelp, MissingHelpFileIsReportedByItsName) {
   const std::string missing = (folder_ / "ZqCenter.chm").string();
-  dialog_->UseHelpFile(missing);
+  dialog_->UseHelp(std::make_unique<HelpFile>(missing, &ViewerRequests::Pass));
   MessageBoxReader::text.clear();
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MessageBoxReader::Tick);
   Click(dialog_->Handle(), IDC_HELP_BUTTON);
@@ -195,6 +266,7 @@ TEST_F(CenterHelp, MissingHelpFileIsReportedByItsName) {
   std::snprintf(expected, sizeof expected, NBOSTR_LoadString(41), missing.c_str());
   EXPECT_EQ(MessageBoxReader::text, expected);
   EXPECT_EQ(HelpViewer(0), nullptr);
+  EXPECT_TRUE(ViewerRequests::pages.empty());
 }
 
 }  // namespace
