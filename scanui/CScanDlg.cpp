@@ -7,6 +7,7 @@
 #include "CSettingPanelDlg.h"
 #include "CSkinStore.h"
 #include "CSplashDlg.h"
+#include "RunningHandlers.h"
 #include "DialogPainting.h"
 #include "ScanDialogLayout.h"
 #include "ScanDialogTexts.h"
@@ -387,7 +388,7 @@ void CScanDlg::OnDestroy() {
   names_.clear();
   SaveUserSettings();
   if (panel_) DestroyWindow(panel_->Handle());
-  panel_.reset();
+  RunningHandlers::Delete(std::move(panel_));
   if (ScanUiEnvironment().skins == skins_.get()) ScanUiEnvironment().skins = nullptr;
   background_ = nullptr;
   progress_.Discard();

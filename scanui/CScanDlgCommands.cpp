@@ -3,6 +3,7 @@
 #include "CAboutDlg.h"
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
+#include "RunningHandlers.h"
 #include "CRulerWnd.h"
 #include "CSaveSettingDlg.h"
 #include "CScanDlg.h"
@@ -112,7 +113,7 @@ void CScanDlg::TogglePanel() {
   SetWaitCursor(true);
   if (panel_) {
     DestroyWindow(panel_->Handle());
-    panel_.reset();
+    RunningHandlers::Delete(std::move(panel_));
     if (!standard_) {
       SetButtonDown(kPanel, false);
       if (skins_) skins_->FreePanelSet();
