@@ -14,6 +14,7 @@
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
 #include "LiveAllocations.h"
+#include "ModuleSelfReference.h"
 #include "ScanDialogObject.h"
 #include "ScanControlStates.h"
 #include "ScanPresets.h"
@@ -525,11 +526,11 @@ TEST_F(ScanDialogTest, ClosingTheDialogDuringAnAreaDragKeepsThePreviewUntilTheDr
   const HWND previewWindow = preview->Handle();
   const RECT area = ToRect(preview->Model().TrackerRectOf(*preview->Model().Areas()[0]));
   ClosingApplication application;
-  bool closed = false, previewFreedInDrag = true, dialogKept = false;
+  bool closed = false, previewFreedInDrag = true, libraryHeld = false;
   application.close = [&] {
     closed = object.DestroyUI() != 0;
     previewFreedInDrag = WatchedBlockFreed();
-    dialogKept = object.Window() == nullptr;
+    libraryHeld = ModuleSelfReference::Held();
   };
   WatchBlock(preview);
   PostMessageA(application.Handle(), WM_COMMAND, ClosingApplication::kCloseCommand, 0);
@@ -537,15 +538,30 @@ TEST_F(ScanDialogTest, ClosingTheDialogDuringAnAreaDragKeepsThePreviewUntilTheDr
                MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2));
   ASSERT_TRUE(closed) << "the close ran in the drag's loop";
   EXPECT_FALSE(previewFreedInDrag) << "the preview was deleted while its drag ran";
-  EXPECT_TRUE(dialogKept);
+  EXPECT_TRUE(libraryHeld) << "whoever closed the dialog may free the library next";
   EXPECT_TRUE(WatchedBlockFreed()) << "the preview is deleted once its drag returned";
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(driver.locksHeld, 0);
+  object.DestroyUI();
+  EXPECT_FALSE(ModuleSelfReference::Held()) << "the next call from outside gives the reference back";
+}
+
+// Runs g_inMenu once the pop-up menu shows: a timer of this thread, so the
+// menu's loop runs it as it would run the application's window procedure.
+std::function<void()> g_inMenu;
+void CALLBACK WhenTheMenuShows(HWND, UINT, UINT_PTR id, DWORD) {
+  const HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu) || !g_inMenu) return;
+  KillTimer(nullptr, id);
+  std::function<void()> step;
+  step.swap(g_inMenu);
+  step();
 }
 
 // The settings panel's pop-up menu (its own loop) is open when the application
 // closes the dialog: the panel stays until its menu code has returned.
 TEST_F(ScanDialogTest, ClosingTheDialogDuringThePanelsMenuKeepsThePanelUntilTheMenuReturns) {
+  services.nameList = [](bool) { return std::vector<std::string>{"None", "Sharpen"}; };
   ScanDialogObject object(services, [] { return true; });
   const HWND window = static_cast<HWND>(object.CreateUI(parent.Handle(), 0));
   ASSERT_NE(window, nullptr);
@@ -553,19 +569,21 @@ TEST_F(ScanDialogTest, ClosingTheDialogDuringThePanelsMenuKeepsThePanelUntilTheM
   SendMessageA(window, WM_COMMAND, scan_ids::kPanel, 0);
   CSettingPanelDlg* panel = object.Window()->Panel();
   ASSERT_NE(panel, nullptr);
-  ClosingApplication application;
+  // The user's click went to the shown dialog's panel.
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(panel->Handle());
+  Settle(50);
   bool closed = false, panelFreedInMenu = true;
-  application.close = [&] {
+  g_inMenu = [&] {
     closed = object.DestroyUI() != 0;
     panelFreedInMenu = WatchedBlockFreed();
     EndMenu();
   };
   WatchBlock(panel);
-  PostMessageA(application.Handle(), WM_COMMAND, ClosingApplication::kCloseCommand, 0);
-  for (const int menu : {3050, 3051}) {
-    if (closed) break;
-    SendMessageA(panel->Handle(), WM_COMMAND, MAKEWPARAM(menu, BN_CLICKED), 0);
-  }
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, WhenTheMenuShows);
+  SendMessageA(panel->Handle(), WM_COMMAND, MAKEWPARAM(3050, BN_CLICKED), 0);
+  KillTimer(nullptr, timer);
+  g_inMenu = nullptr;
   ASSERT_TRUE(closed) << "the close ran in the menu's loop";
   EXPECT_FALSE(panelFreedInMenu) << "the panel was deleted while its menu ran";
   EXPECT_TRUE(WatchedBlockFreed()) << "the panel is deleted once its menu returned";
