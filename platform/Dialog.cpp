@@ -1,5 +1,7 @@
 #include "Dialog.h"
 
+#include "RunningHandlers.h"
+
 INT_PTR Dialog::DoModal(HWND parent) {
   modal_ = true;
   return DialogBoxParamA(resources_, MAKEINTRESOURCEA(templateId_), parent, &Dialog::Procedure,
@@ -28,6 +30,11 @@ bool Dialog::OnCommand(int id, int, HWND) {
 }
 
 INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const RunningHandlers::Scope running;
+  return Route(hwnd, message, wParam, lParam);
+}
+
+INT_PTR Dialog::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     MessageTarget* target = reinterpret_cast<MessageTarget*>(lParam);
     target->Attach(hwnd);

@@ -23,6 +23,7 @@ class Dialog : public MessageTarget {
 
  private:
   static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE resources_;
   UINT templateId_;

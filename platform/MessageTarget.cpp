@@ -1,5 +1,7 @@
 #include "MessageTarget.h"
 
+#include "RunningHandlers.h"
+
 #include <windowsx.h>
 
 namespace {
@@ -26,8 +28,9 @@ void MessageTarget::StopTimer(UINT_PTR id) const { KillTimer(hwnd_, id); }
 
 void MessageTarget::CaptureMouse() const { SetCapture(hwnd_); }
 
+// A handler of this window or another may still be running and use it.
 void MessageTarget::OnFinalDestroy() {
-  if (selfDeleting_) delete this;
+  if (selfDeleting_) RunningHandlers::AfterHandlers([this] { delete this; });
 }
 
 void MessageTarget::Attach(HWND hwnd) {

@@ -20,7 +20,8 @@ class MessageTarget {
   UINT_PTR StartTimer(UINT_PTR id, UINT milliseconds) const;
   void StopTimer(UINT_PTR id) const;
   void CaptureMouse() const;
-  // Windows made with `new` delete themselves once their window is gone.
+  // Windows made with `new` delete themselves once their window is gone and
+  // no handler of the module's windows runs.
   void SetSelfDeleting(bool selfDeleting) { selfDeleting_ = selfDeleting; }
 
  protected:

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "RunningHandlers.h"
 #include "ThisModule.h"
 
 #include <string>
@@ -52,7 +53,14 @@ void Window::Destroy() const {
   if (Handle()) DestroyWindow(Handle());
 }
 
+// Objects deleted once no handler runs are deleted after the message was
+// handled, the window's object no longer used.
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const RunningHandlers::Scope running;
+  return Route(hwnd, message, wParam, lParam);
+}
+
+LRESULT Window::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     static_cast<MessageTarget*>(create->lpCreateParams)->Attach(hwnd);

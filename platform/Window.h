@@ -19,4 +19,5 @@ class Window : public MessageTarget {
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

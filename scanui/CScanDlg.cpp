@@ -8,6 +8,7 @@
 #include "CSkinStore.h"
 #include "CSplashDlg.h"
 #include "DialogPainting.h"
+#include "RunningHandlers.h"
 #include "ScanDialogLayout.h"
 #include "ScanDialogTexts.h"
 #include "ScanPresets.h"
@@ -387,7 +388,7 @@ void CScanDlg::OnDestroy() {
   names_.clear();
   SaveUserSettings();
   if (panel_) DestroyWindow(panel_->Handle());
-  panel_.reset();
+  RunningHandlers::Delete(std::move(panel_));
   if (ScanUiEnvironment().skins == skins_.get()) ScanUiEnvironment().skins = nullptr;
   background_ = nullptr;
   progress_.Discard();

@@ -10,6 +10,7 @@
 #include "CSettingPanelDlg.h"
 #include "CSkinStore.h"
 #include "DigitLayout.h"
+#include "RunningHandlers.h"
 #include "ScanDialogTexts.h"
 #include "ScanPresets.h"
 #include "UiEnvironment.h"
@@ -112,7 +113,7 @@ void CScanDlg::TogglePanel() {
   SetWaitCursor(true);
   if (panel_) {
     DestroyWindow(panel_->Handle());
-    panel_.reset();
+    RunningHandlers::Delete(std::move(panel_));
     if (!standard_) {
       SetButtonDown(kPanel, false);
       if (skins_) skins_->FreePanelSet();

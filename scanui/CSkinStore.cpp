@@ -17,6 +17,13 @@ const std::vector<UINT>& CSkinStore::PanelIds() {
 CSkinStore::CSkinStore(const SkinFunctions& skin) : skin_(skin) {
   for (UINT id : DialogIds()) lists_[id];
   for (UINT id : PanelIds()) lists_[id];
+  if (skin_.GetBmpRes)
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(skin_.GetBmpRes), &library_);
+}
+
+CSkinStore::~CSkinStore() {
+  FreeAll();
+  if (library_) FreeLibrary(library_);
 }
 
 void CSkinStore::LoadDialogSet() { Load(DialogIds(), dialogSetLoaded_); }

@@ -16,10 +16,12 @@ using PictureList = std::vector<std::unique_ptr<CUiDib>>;
 
 class CSkinStore {
  public:
+  // Holds the skin library for its own life: its pictures live in the
+  // library, and the store gives them back to it at the end.
   explicit CSkinStore(const SkinFunctions& skin);
   CSkinStore(const CSkinStore&) = delete;
   CSkinStore& operator=(const CSkinStore&) = delete;
-  ~CSkinStore() { FreeAll(); }
+  ~CSkinStore();
 
   void LoadDialogSet();
   void LoadPanelSet();
@@ -41,6 +43,7 @@ class CSkinStore {
   void Free(const std::vector<UINT>& ids, bool& loaded);
 
   SkinFunctions skin_;
+  HMODULE library_ = nullptr;
   bool dialogSetLoaded_ = false;
   bool panelSetLoaded_ = false;
   std::map<UINT, PictureList> lists_;

@@ -2,7 +2,8 @@
 
 #include "CPreviewWnd.h"
 #include "CProgressBarWnd.h"
-#include "ThisModule.h"
+#include "ModuleSelfReference.h"
+#include "RunningHandlers.h"
 
 #include <algorithm>
 
@@ -25,19 +26,27 @@ void ScanDialogObject::WithWindow(Call call) {
 }
 
 void ScanDialogObject::Retire() {
-  if (window_ && window_->IsRunning()) {
-    data_.flags.stop = true;
+  if (window_ && (window_->IsRunning() || RunningHandlers::Any())) {
+    data_.flags.stop = window_->IsRunning() || data_.flags.stop;
     retired_.push_back(std::move(window_));
-    // The dialog's own loop is still on the stack and returns into this
-    // library; whoever closed the dialog may free the library next, so it
-    // stays loaded for the rest of the process.
-    HMODULE pinned = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                       reinterpret_cast<LPCSTR>(ThisModule()), &pinned);
+    // Code of the dialog's windows is still on the stack and returns into
+    // this library; whoever closed the dialog may free the library next.
+    ModuleSelfReference::Take();
+    RunningHandlers::AfterHandlers([this] { DropFinished(); });
   }
   window_.reset();
+  DropFinished();
+}
+
+void ScanDialogObject::DropFinished() {
+  if (RunningHandlers::Any()) return;
   retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& old) { return !old->IsRunning(); }),
                  retired_.end());
+}
+
+void ScanDialogObject::ReleaseLibraryWhenIdle() {
+  DropFinished();
+  if (retired_.empty() && !RunningHandlers::Any()) ModuleSelfReference::Drop();
 }
 
 void ScanDialogObject::MakeWindowObject() {
@@ -48,12 +57,14 @@ void ScanDialogObject::MakeWindowObject() {
 bool ScanDialogObject::WindowExists() { return Live() != nullptr; }
 
 WindowHandle ScanDialogObject::CreateUI(WindowHandle parent, int preset) {
+  ReleaseLibraryWhenIdle();
   if (Live()) return Live()->Handle();
   MakeWindowObject();
   return window_->CreateUI(static_cast<HWND>(parent), preset != 0);
 }
 
 int ScanDialogObject::DestroyUI() {
+  ReleaseLibraryWhenIdle();
   CScanDlg* window = Live();
   const int result = window ? DestroyWindow(window->Handle()) : 0;
   Retire();

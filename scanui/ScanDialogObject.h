@@ -40,9 +40,14 @@ class ScanDialogObject : public ScanDialogLink {
  private:
   CScanDlg* Live() const;
   void MakeWindowObject();
-  // Gives up the window object: deleted now, or once its running code has
-  // returned (a running preview is asked to stop).
+  // Gives up the window object: deleted now, or once the running code of the
+  // dialog's windows has returned (a running preview is asked to stop).
   void Retire();
+  // Deletes the retired window objects whose code has returned.
+  void DropFinished();
+  // Called from the library's exports (whose caller holds the library): the
+  // library's reference on itself goes once nothing of the dialog runs.
+  void ReleaseLibraryWhenIdle();
   // Calls the live window, kept alive for the call.
   template <class Call>
   void WithWindow(Call call);

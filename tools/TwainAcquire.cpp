@@ -6,8 +6,8 @@
 //   TwainAcquire --list
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
-//                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--page PAGE.bmp]
-//                [--out PREFIX]
+//                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]
+//                [--page PAGE.bmp] [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
@@ -19,7 +19,13 @@
 // MSG_ENABLEDS with the dialog). --nested has the application's window procedure,
 // run by the messages that the source dispatches during each transfer, send
 // the source MSG_ENDXFER, MSG_RESET, MSG_DISABLEDS and MSG_CLOSEDS: each must
-// be refused as out of sequence. A message box is answered,
+// be refused as out of sequence. --lost-close (with --ui) presses Scan and,
+// in the middle of the first image's transfer, has the window procedure send
+// MSG_CLOSEDS to the source manager as applications do (destination null,
+// the source's identity as data); a manager may forget the source whatever
+// it answers. The application then opens the source again, acquires with its
+// dialog (PREFIX-1.bmp...) and closes it, and another process acquires one
+// image without the dialog (PREFIX-other-1.bmp). A message box is answered,
 // its text printed, and the run fails. Exit code 0 when every image came,
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "ArgumentChecks.h"
@@ -61,6 +67,7 @@ struct Options {
   int rounds = 1;
   std::vector<std::string> ends;  // one a round; none: every image each round
   bool nested = false;
+  bool lostClose = false;
   std::string page;
   bool pageGiven = false;
   std::string out = "twain";
@@ -71,7 +78,7 @@ int Usage() {
                "usage: TwainAcquire --list\n"
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
-               "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested]\n"
+               "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]\n"
                "                    [--page PAGE.bmp] [--out PREFIX]\n");
   return 2;
 }
@@ -91,6 +98,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--ui") o.ui = true;
     else if (arg == "--no-indicators") o.indicators = false;
     else if (arg == "--nested") o.nested = true;
+    else if (arg == "--lost-close") o.lostClose = true;
     else if (!hasValue) return false;
     else if (arg == "--source") o.source = argv[++i];
     else if (arg == "--transfer") o.transfer = argv[++i];
@@ -119,7 +127,7 @@ bool Parse(int argc, char** argv, Options& o) {
     if (end != "all" && end != "endxfer" && end != "reset" && end != "reenable") return false;
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
-         (o.pixel.empty() || PixelType(o.pixel) >= 0);
+         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press));
 }
 
 int Fail(const std::string& what) {
@@ -160,14 +168,19 @@ bool PressInDialog(TwainClient& client, int id) {
 // dispatched by the source's loops while the transfer runs; its procedure
 // then calls the source as an application's window procedure may.
 constexpr UINT kNestedCalls = WM_APP + 1;
+constexpr UINT kManagerClose = WM_APP + 2;
 class AppWindow : public Window {
  public:
   explicit AppWindow(TwainClient& client) : client_(client) {}
   // Whether the nested calls ran since the last post, and were all refused.
   bool ran = false, refused = true;
+  // Whether the close through the manager ran since the last post, and its answer.
+  bool closeRan = false;
+  TW_UINT16 closeRc = 0, closeCondition = 0;
 
  protected:
   bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
+    if (message == kManagerClose) return CloseThroughManager();
     if (message != kNestedCalls) return false;
     const struct {
       TW_UINT16 dat, msg;
@@ -193,6 +206,13 @@ class AppWindow : public Window {
   }
 
  private:
+  bool CloseThroughManager() {
+    TW_IDENTITY identity = client_.Source();
+    closeRc = client_.ManagerIdentity(MSG_CLOSEDS, identity, closeCondition);
+    closeRan = true;
+    return true;
+  }
+
   TwainClient& client_;
 };
 
@@ -292,6 +312,70 @@ int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
   return 0;
 }
 
+// One image by the chosen transfer, whatever its end; true when it came whole.
+bool TakeImage(TwainClient& client, const Options& o, const std::string& path) {
+  if (o.transfer == "file") return client.TransferFile(FullPath(path));
+  PackedDib image;
+  return (o.transfer == "memory" ? client.TransferMemory(image) : client.TransferNative(image)) &&
+         image.WriteBmp(path);
+}
+
+// Another process, this program without the dialog, acquires one image from
+// the scanner already running: nothing of this process's sessions may keep
+// it from the source, the scan user interface or the scanner.
+int AnotherProcessAcquires(const Options& o) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  // An inch square at 150 dpi: enough to show it scanned.
+  std::string command = std::string("\"") + self + "\" --source \"" + o.source +
+                        "\" --transfer native --dpi 150 --frame 0,0,1,1 --out \"" + o.out + "-other\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return Fail("another process did not start");
+  // This process's windows stay served meanwhile, as an application's would.
+  const DWORD start = GetTickCount();
+  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+         GetTickCount() - start < kEventTimeoutMs) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  DWORD code = 1;
+  if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  std::printf("another process acquired: exit code %lu\n", static_cast<unsigned long>(code));
+  return code == 0 ? 0 : Fail("another process could not acquire");
+}
+
+// The close that the manager carries out whatever the source answers, sent
+// from the window procedure in the middle of the first transfer; then the
+// source opened again by this process, and used by another.
+int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options& o) {
+  if (!client.OpenSource(o.source)) return Fail(client.LastError());
+  if (!Configure(client, o) || !client.Enable(true)) return Fail(client.LastError());
+  if (!PressInDialog(client, o.press)) return Fail("the source's dialog did not show");
+  if (client.WaitForSourceEvent(kEventTimeoutMs) != MSG_XFERREADY) return Fail(client.LastError());
+  window.closeRan = false;
+  PostMessageA(window.Handle(), kManagerClose, 0, 0);
+  const bool whole = TakeImage(client, o, o.out + "-lost.bmp");
+  if (!window.closeRan) return Fail("the close did not run during the transfer");
+  std::printf("close through the manager during the %s transfer: return code %u, condition code %u; "
+              "the transfer %s\n",
+              o.transfer.c_str(), window.closeRc, window.closeCondition, whole ? "ended" : "was cut short");
+  const int pending = client.EndTransfer();
+  std::printf("after the transfer the manager %s the source\n", pending < 0 ? "no longer reaches" : "still reaches");
+  if (pending < 0)
+    client.ForgetSource();
+  else
+    client.CloseSource();
+  std::printf("opening the source again\n");
+  const int result = Acquire(client, window, o);
+  return result == 0 ? AnotherProcessAcquires(o) : result;
+}
+
 int List(TwainClient& client) {
   for (const TW_IDENTITY& source : client.Sources())
     std::printf("source \"%s\" of %s (%s), version %u.%u\n", source.ProductName, source.Manufacturer,
@@ -323,7 +407,9 @@ int main(int argc, char** argv) {
   // The source's own windows: the scan dialog and the progress window.
   MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
-  const int result = options.list ? List(client) : Acquire(client, parent, options);
+  const int result = options.list        ? List(client)
+                     : options.lostClose ? AcquireAfterLostClose(client, parent, options)
+                                         : Acquire(client, parent, options);
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();

@@ -267,6 +267,19 @@ void TwainClient::CloseSource() {
   sourceOpen_ = false;
 }
 
+TW_UINT16 TwainClient::ManagerIdentity(TW_UINT16 msg, TW_IDENTITY& identity, TW_UINT16& condition) {
+  const TW_UINT16 rc = Manager(DAT_IDENTITY, msg, &identity);
+  TW_STATUS status{};
+  if (rc == TWRC_FAILURE) Manager(DAT_STATUS, MSG_GET, &status);
+  condition = status.ConditionCode;
+  return rc;
+}
+
+void TwainClient::ForgetSource() {
+  sourceOpen_ = false;
+  enabled_ = false;
+}
+
 void TwainClient::CloseManager() {
   if (!managerOpen_) return;
   Manager(DAT_PARENT, MSG_CLOSEDSM, &parent_);

@@ -58,6 +58,13 @@ class TwainClient {
   // its return code, and its condition code when it failed.
   TW_UINT16 Control(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data, TW_UINT16& condition);
 
+  // One identity triplet to the source manager itself (destination null), as
+  // applications send MSG_CLOSEDS: its return code, and the manager's
+  // condition code when it failed.
+  TW_UINT16 ManagerIdentity(TW_UINT16 msg, TW_IDENTITY& identity, TW_UINT16& condition);
+  // The source is no longer the manager's: forgets it without calling it.
+  void ForgetSource();
+
   // What the last failed step said: its name, return and condition code.
   const std::string& LastError() const { return error_; }
 

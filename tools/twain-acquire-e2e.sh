@@ -220,5 +220,39 @@ if [ "$road" = scanner ]; then
   echo "dialog closed: exit $rc"
   check "dialog closed: the source asks to be closed (exit $rc: $(tr '\r\n' '  ' <dialog-close.log))" "$closed"
 fi
+# In the middle of each transfer the application's window procedure sends
+# MSG_CLOSEDS to the source manager, as applications send it; Wine's manager
+# forgets the source whatever the source answers. The same process then opens
+# the source again and acquires both areas with its dialog, and another
+# process acquires from the scanner after it.
+if [ "$road" = scanner ]; then
+  for transfer in native memory file; do
+    name="close through the manager during the $transfer transfer"
+    out=lost-$transfer
+    rc=0
+    timeout -k 5 300 "$run" "$tool" --source "$source_name" --ui --press 2030 --lost-close --transfer "$transfer" \
+      --out "$out" --page page.bmp >"$out.log" 2>&1 || rc=$?
+    if [ $rc != 0 ]; then
+      check "$name: acquire again (exit $rc: $(tr '\r\n' '  ' <"$out.log"))" 0
+      continue
+    fi
+    grep -a "close through the manager\|manager .* the source\|another process" "$out.log" | tr -d '\r'
+    ran=$(grep -c "close through the manager during the $transfer transfer" "$out.log" || true)
+    check "$name: the close ran during the transfer" "$ran"
+    if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
+      check "$name: two images after opening again ($(ls "$out"-[0-9]*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
+    read -r value2 ok2 < <(area_match "$out-2.bmp" gray 1)
+    echo "$name, opened again: colour area $value, gray area $value2"
+    check "$name, opened again: colour area $value" "$ok"
+    check "$name, opened again: gray area $value2" "$ok2"
+    size=$(identify -format '%w %h' "$out-other-1.bmp" 2>/dev/null || echo none)
+    echo "$name, another process: $size"
+    inch=$(kept 600 150)
+    check "$name: another process acquired an inch at 150 dpi ($size)" "$([ "$size" = "$inch $inch" ] && echo 1 || echo 0)"
+  done
+fi
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]

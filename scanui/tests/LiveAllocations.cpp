@@ -7,10 +7,19 @@
 namespace {
 
 std::atomic<long> g_live{0};
+std::atomic<const void*> g_watched{nullptr};
+std::atomic<bool> g_watchedFreed{false};
 
 }  // namespace
 
 long LiveAllocations() { return g_live.load(); }
+
+void WatchBlock(const void* block) {
+  g_watchedFreed = false;
+  g_watched = block;
+}
+
+bool WatchedBlockFreed() { return g_watchedFreed.load(); }
 
 void* operator new(std::size_t size) {
   void* const block = std::malloc(size ? size : 1);
@@ -22,6 +31,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* block) noexcept {
   if (!block) return;
   --g_live;
+  if (block == g_watched.load()) g_watchedFreed = true;
   std::free(block);
 }
 

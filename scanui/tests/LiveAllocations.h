@@ -3,3 +3,7 @@
 #pragma once
 
 long LiveAllocations();
+
+// Watches one block of operator new: whether it was given back since.
+void WatchBlock(const void* block);
+bool WatchedBlockFreed();

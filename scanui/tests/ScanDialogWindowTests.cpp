@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,16 @@
 #include "CProgressBarWnd.h"
 #include "CScanDlg.h"
 #include "CScanProgressWnd.h"
+#include "CSettingPanelDlg.h"
 #include "DataSourceNotice.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
 #include "LiveAllocations.h"
+#include "ModuleSelfReference.h"
 #include "ScanDialogObject.h"
 #include "ScanControlStates.h"
 #include "ScanPresets.h"
+#include "UiRects.h"
 #include "ZqStr32.h"
 #include "model/SessionFakes.h"
 
@@ -492,6 +496,98 @@ TEST_F(ScanDialogTest, ClosingTheDialogDuringItsPreviewEndsThePreviewFirst) {
   session.sessionIdle = 1;
   EXPECT_NE(object.CreateUI(parent.Handle(), 0), nullptr) << "the dialog opens again";
   object.DestroyUI();
+}
+
+// The application's window, whose procedure closes the dialog (as the data
+// source's UI_CloseUI does) when a posted command reaches it: a loop of one
+// of the dialog's windows dispatches it.
+class ClosingApplication : public TestParent {
+ public:
+  static constexpr int kCloseCommand = 4711;
+  std::function<void()> close;
+
+ protected:
+  bool OnCommand(int id, int code, HWND control) override {
+    if (id == kCloseCommand && close) close();
+    return TestParent::OnCommand(id, code, control);
+  }
+};
+
+// The user drags a scan area (the tracker's own loop) when the application
+// closes the dialog: the preview window and the dialog it reports to stay
+// until the drag's code has returned, and go then.
+TEST_F(ScanDialogTest, ClosingTheDialogDuringAnAreaDragKeepsThePreviewUntilTheDragReturns) {
+  ScanDialogObject object(services, [] { return true; });
+  const HWND window = static_cast<HWND>(object.CreateUI(parent.Handle(), 0));
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  CPreviewWnd* preview = object.Window()->PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  const HWND previewWindow = preview->Handle();
+  const RECT area = ToRect(preview->Model().TrackerRectOf(*preview->Model().Areas()[0]));
+  ClosingApplication application;
+  bool closed = false, previewFreedInDrag = true, libraryHeld = false;
+  application.close = [&] {
+    closed = object.DestroyUI() != 0;
+    previewFreedInDrag = WatchedBlockFreed();
+    libraryHeld = ModuleSelfReference::Held();
+  };
+  WatchBlock(preview);
+  PostMessageA(application.Handle(), WM_COMMAND, ClosingApplication::kCloseCommand, 0);
+  SendMessageA(previewWindow, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+  ASSERT_TRUE(closed) << "the close ran in the drag's loop";
+  EXPECT_FALSE(previewFreedInDrag) << "the preview was deleted while its drag ran";
+  EXPECT_TRUE(libraryHeld) << "whoever closed the dialog may free the library next";
+  EXPECT_TRUE(WatchedBlockFreed()) << "the preview is deleted once its drag returned";
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(driver.locksHeld, 0);
+  object.DestroyUI();
+  EXPECT_FALSE(ModuleSelfReference::Held()) << "the next call from outside gives the reference back";
+}
+
+// Runs g_inMenu once the pop-up menu shows: a timer of this thread, so the
+// menu's loop runs it as it would run the application's window procedure.
+std::function<void()> g_inMenu;
+void CALLBACK WhenTheMenuShows(HWND, UINT, UINT_PTR id, DWORD) {
+  const HWND menu = FindWindowA("#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu) || !g_inMenu) return;
+  KillTimer(nullptr, id);
+  std::function<void()> step;
+  step.swap(g_inMenu);
+  step();
+}
+
+// The settings panel's pop-up menu (its own loop) is open when the application
+// closes the dialog: the panel stays until its menu code has returned.
+TEST_F(ScanDialogTest, ClosingTheDialogDuringThePanelsMenuKeepsThePanelUntilTheMenuReturns) {
+  services.nameList = [](bool) { return std::vector<std::string>{"None", "Sharpen"}; };
+  ScanDialogObject object(services, [] { return true; });
+  const HWND window = static_cast<HWND>(object.CreateUI(parent.Handle(), 0));
+  ASSERT_NE(window, nullptr);
+  Settle(50);
+  SendMessageA(window, WM_COMMAND, scan_ids::kPanel, 0);
+  CSettingPanelDlg* panel = object.Window()->Panel();
+  ASSERT_NE(panel, nullptr);
+  // The user's click went to the shown dialog's panel.
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(panel->Handle());
+  Settle(50);
+  bool closed = false, panelFreedInMenu = true;
+  g_inMenu = [&] {
+    closed = object.DestroyUI() != 0;
+    panelFreedInMenu = WatchedBlockFreed();
+    EndMenu();
+  };
+  WatchBlock(panel);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, WhenTheMenuShows);
+  SendMessageA(panel->Handle(), WM_COMMAND, MAKEWPARAM(3050, BN_CLICKED), 0);
+  KillTimer(nullptr, timer);
+  g_inMenu = nullptr;
+  ASSERT_TRUE(closed) << "the close ran in the menu's loop";
+  EXPECT_FALSE(panelFreedInMenu) << "the panel was deleted while its menu ran";
+  EXPECT_TRUE(WatchedBlockFreed()) << "the panel is deleted once its menu returned";
+  EXPECT_FALSE(IsWindow(window));
 }
 
 // A preview of a 100 by 400 pixel page through the driver's preview calls.

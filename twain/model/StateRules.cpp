@@ -6,7 +6,8 @@ namespace {
 
 const StateRule kRules[] = {
     {DAT_IDENTITY, MSG_GET, 3, 7},
-    {DAT_IDENTITY, MSG_OPENDS, 3, 3},
+    // In states 4 to 7 the source's manager forgot it: the session is ended first.
+    {DAT_IDENTITY, MSG_OPENDS, 3, 7},
     {DAT_IDENTITY, MSG_CLOSEDS, 4, 7},
     {DAT_USERINTERFACE, MSG_ENABLEDS, 4, 4},
     {DAT_USERINTERFACE, MSG_DISABLEDS, 5, 7},

@@ -92,7 +92,7 @@ Outcome TwainSource::ProcessEvent(TW_EVENT* event) {
 Outcome TwainSource::Identity(TW_IDENTITY* origin, TW_UINT16 msg, TW_IDENTITY* data) {
   switch (msg) {
     case MSG_GET: *data = s_.SourceIdentity; return Succeeded();
-    case MSG_OPENDS: return OpenDS(origin, data);
+    case MSG_OPENDS: return Reopen(origin, data);
     default: return CloseDS();
   }
 }
@@ -115,6 +115,17 @@ Outcome TwainSource::OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data) {
   s_.CurrentRequest = s_.DefaultRequest;
   s_.SourceState = 400;
   return Succeeded();
+}
+
+// A manager sends MSG_OPENDS only for a source it holds no open session of.
+// One that still holds an earlier session was forgotten by its manager (some
+// carry out a close that the source refused, during a transfer): that session
+// is ended as a close ends it, so that nothing it held (the scan, the dialog,
+// the scanner port lock) outlives it, and the source opens anew. Running work
+// never gets here: the calls it dispatches are refused while it runs.
+Outcome TwainSource::Reopen(TW_IDENTITY* origin, TW_IDENTITY* data) {
+  if (s_.InState(4, 7) && origin) CloseDS();
+  return OpenDS(origin, data);
 }
 
 Outcome TwainSource::CloseDS() {

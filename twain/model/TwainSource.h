@@ -23,6 +23,7 @@ class TwainSource {
   Outcome Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg, void* data);
   Outcome ProcessEvent(TW_EVENT* event);
   Outcome Identity(TW_IDENTITY* origin, TW_UINT16 msg, TW_IDENTITY* data);
+  Outcome Reopen(TW_IDENTITY* origin, TW_IDENTITY* data);
   Outcome OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data);
   Outcome CloseDS();
   Outcome UserInterface(TW_UINT16 msg, TW_USERINTERFACE* ui);

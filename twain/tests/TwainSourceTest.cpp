@@ -49,7 +49,7 @@ struct MoveCase {
 };
 
 const MoveCase kMoves[] = {
-    {DAT_IDENTITY, MSG_OPENDS, 3, 4},        {DAT_IDENTITY, MSG_OPENDS, 5, 0},
+    {DAT_IDENTITY, MSG_OPENDS, 3, 4},        {DAT_IDENTITY, MSG_OPENDS, 5, 4},
     {DAT_IDENTITY, MSG_CLOSEDS, 3, 0},       {DAT_IDENTITY, MSG_CLOSEDS, 4, 3},
     {DAT_IDENTITY, MSG_CLOSEDS, 7, 3},       {DAT_USERINTERFACE, MSG_ENABLEDS, 4, 5},
     {DAT_USERINTERFACE, MSG_ENABLEDS, 5, 0}, {DAT_USERINTERFACE, MSG_DISABLEDS, 4, 0},
@@ -296,6 +296,7 @@ TEST(TwainSourceTest, NestedCallsDuringATransferAreRefused) {
     TW_UINT16 msg;
   } nested[] = {{DAT_USERINTERFACE, MSG_DISABLEDS},
                 {DAT_IDENTITY, MSG_CLOSEDS},
+                {DAT_IDENTITY, MSG_OPENDS},
                 {DAT_PENDINGXFERS, MSG_ENDXFER},
                 {DAT_PENDINGXFERS, MSG_RESET}};
   for (const TW_UINT16 mech : {TWSX_NATIVE, TWSX_MEMORY, TWSX_FILE}) {
@@ -396,6 +397,30 @@ TEST(TwainSourceTest, TheDialogsSessionEndsOnceWhateverEndsTheAcquisition) {
     h.ui.sessionStarts = 1;
     EXPECT_EQ(1, h.source.PrepareXfer()) << c.name << ": the dialog scans again";
     EXPECT_EQ(2, h.ui.Count("StartScanSession")) << c.name;
+  }
+}
+
+// A manager that carried out a close which the source refused (during a
+// transfer) holds no record of the source and opens it again: the forgotten
+// session ends as a close would end it, once, and the source acquires anew.
+TEST(TwainSourceTest, OpeningASourceThatStillHoldsASessionEndsThatSessionFirst) {
+  for (int state = 4; state <= 7; ++state) {
+    SourceHarness h;
+    h.ToState(state);
+    const int scansBefore = h.ui.Count("ScanInit");
+    ASSERT_EQ(TWRC_SUCCESS, h.Open()) << state;
+    EXPECT_EQ(4, h.State());
+    EXPECT_EQ(state >= 5 ? 1 : 0, h.ui.Count("CloseUI")) << state;
+    EXPECT_EQ(state >= 6 ? 1 : 0, h.ui.Count("EndScanSession")) << state;
+    EXPECT_EQ(scansBefore, h.ui.Count("ScanEnd")) << state << ": every scan set up was ended";
+    EXPECT_EQ(2, h.ui.Count("GetConnectStatus")) << state;
+    ASSERT_EQ(TWRC_SUCCESS, h.Enable(true)) << state;
+    EXPECT_EQ(state >= 5 ? 2 : 1, h.ui.Count("CreateUI")) << state << ": a new dialog";
+    ASSERT_EQ(1, h.source.PrepareXfer()) << state;
+    EXPECT_EQ(TWRC_XFERDONE, h.Transfer(TWSX_NATIVE)) << state;
+    TW_UINT16 count = 9;
+    EXPECT_EQ(TWRC_SUCCESS, h.EndXfer(count)) << state;
+    EXPECT_EQ(state >= 6 ? 2 : 1, h.ui.Count("EndScanSession")) << state;
   }
 }
 

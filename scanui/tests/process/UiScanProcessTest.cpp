@@ -248,6 +248,81 @@ TEST(UiScanProcess, ColourProfileIsCopiedIntoTheSystemColourFolder) {
   DeleteFileA(target.c_str());
 }
 
+// The skin library's image, its range reserved once the library is freed, so
+// that a call into it faults rather than runs whatever was loaded there.
+class SkinLibraryRange {
+ public:
+  explicit SkinLibraryRange(HMODULE module) : base_(module) {
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    size_ = reinterpret_cast<const IMAGE_NT_HEADERS*>(reinterpret_cast<const BYTE*>(module) + dos->e_lfanew)
+                ->OptionalHeader.SizeOfImage;
+  }
+  ~SkinLibraryRange() {
+    if (held_) VirtualFree(held_, 0, MEM_RELEASE);
+  }
+  void Hold() { held_ = VirtualAlloc(base_, size_, MEM_RESERVE, PAGE_NOACCESS); }
+
+ private:
+  void* base_;
+  SIZE_T size_ = 0;
+  void* held_ = nullptr;
+};
+
+// What the close run from the preview's loop found.
+struct CloseInPreview {
+  bool previewRunning = false, closed = false, skinLoaded = false;
+  SkinLibraryRange* range = nullptr;
+} g_closeInPreview;
+
+void CALLBACK CloseDuringThePreview(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  CloseInPreview& close = g_closeInPreview;
+  if (!close.previewRunning) return;
+  UI_CloseUI();
+  close.closed = true;
+  close.skinLoaded = GetModuleHandleA("ZqRes32g.dll") != nullptr;
+  if (!close.skinLoaded) close.range->Hold();
+}
+
+// The skinned dialog closed (UI_CloseUI) while its preview runs: the close
+// ends the library's use of the skin library, but the dialog object, whose
+// code still runs, keeps it loaded until the object is deleted and has given
+// its pictures back; the library goes then.
+TEST(UiScanProcess, SkinnedDialogClosedDuringItsPreviewKeepsTheSkinLibraryUntilItIsDeleted) {
+  ASSERT_EQ(OEM_UseStandardUI(), 0) << "the skinned look";
+  SavedProfiles saved;
+  VirtualScannerProcess scanner;
+  VirtualScannerProcess::Options options;
+  options.page = WritePage();
+  ASSERT_TRUE(scanner.Start(options));
+  MessageBoxWatch boxes;
+  ASSERT_NE(UI_GetConnectStatus(), 0);
+  const HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const HWND dialog = UI_CreateUI(owner, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HMODULE skin = GetModuleHandleA("ZqRes32g.dll");
+  ASSERT_NE(skin, nullptr) << "the skinned look binds the skin library";
+  SkinLibraryRange range(skin);
+  g_closeInPreview = CloseInPreview{};
+  g_closeInPreview.range = &range;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 500;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  SetTimer(nullptr, 0, 50, CloseDuringThePreview);
+  g_closeInPreview.previewRunning = true;
+  SendMessageA(dialog, WM_COMMAND, 2031, 0);
+  g_closeInPreview.previewRunning = false;
+  ASSERT_TRUE(g_closeInPreview.closed) << "the close ran in the preview's loop";
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_TRUE(g_closeInPreview.skinLoaded) << "the skin library was freed under the running dialog";
+  UI_CloseUI();  // as the source does before it frees the library
+  EXPECT_EQ(GetModuleHandleA("ZqRes32g.dll"), nullptr) << "the last dialog that used it gave it back";
+  EXPECT_TRUE(PortLockFreeForOthers());
+  DestroyWindow(owner);
+}
+
 }  // namespace
 
 namespace {
