@@ -7,7 +7,7 @@
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
 //                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]
-//                [--page PAGE.bmp] [--out PREFIX]
+//                [--page PAGE.bmp] [--fault FAULT] [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
@@ -25,8 +25,11 @@
 // the source's identity as data); a manager may forget the source whatever
 // it answers. The application then opens the source again, acquires with its
 // dialog (PREFIX-1.bmp...) and closes it, and another process acquires one
-// image without the dialog (PREFIX-other-1.bmp). A message box is answered,
-// its text printed, and the run fails. Exit code 0 when every image came,
+// image without the dialog (PREFIX-other-1.bmp). --fault makes the first
+// round's acquisition meet a fault of the scanner (TransferFault.h: setup,
+// first, middle, last, port-held); the rounds after it must scan as usual. A
+// message box is answered, its text printed, and the run fails unless the
+// fault brought it. Exit code 0 when every image came,
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "ArgumentChecks.h"
 #include "MessageBoxGuard.h"
@@ -34,6 +37,7 @@
 #include "ScanControlStates.h"
 #include "SourceResources.h"
 #include "ThreadDialog.h"
+#include "TransferFault.h"
 #include "TwainClient.h"
 #include "VirtualScannerProcess.h"
 #include "Window.h"
@@ -41,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +53,8 @@
 namespace {
 
 constexpr DWORD kEventTimeoutMs = 120000;
+// With a fault, a Scan that brings no acquisition is found out sooner.
+constexpr DWORD kFaultEventTimeoutMs = 45000;
 constexpr DWORD kDialogTimeoutMs = 30000;
 // The exit code when the source asked to be closed before any transfer.
 constexpr int kClosedBySource = 3;
@@ -70,6 +77,7 @@ struct Options {
   bool lostClose = false;
   std::string page;
   bool pageGiven = false;
+  std::string fault;
   std::string out = "twain";
 };
 
@@ -79,7 +87,7 @@ int Usage() {
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
                "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]\n"
-               "                    [--page PAGE.bmp] [--out PREFIX]\n");
+               "                    [--page PAGE.bmp] [--fault FAULT] [--out PREFIX]\n");
   return 2;
 }
 
@@ -118,6 +126,7 @@ bool Parse(int argc, char** argv, Options& o) {
       o.pageGiven = true;
     }
     else if (arg == "--out") o.out = argv[++i];
+    else if (arg == "--fault") o.fault = argv[++i];
     else if (arg == "--frame")
       o.hasFrame = std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &o.frame[0], &o.frame[1], &o.frame[2], &o.frame[3]) == 4;
     else return false;
@@ -125,6 +134,8 @@ bool Parse(int argc, char** argv, Options& o) {
   const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
   for (const std::string& end : o.ends)
     if (end != "all" && end != "endxfer" && end != "reset" && end != "reenable") return false;
+  TransferFault::Kind fault;
+  if (!o.fault.empty() && (!o.ui || !o.press || !TransferFault::Parse(o.fault, o.transfer, fault))) return false;
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
          (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press));
@@ -282,7 +293,7 @@ int EndRound(TwainClient& client, AppWindow& window, const Options& o, const std
   return again ? images : -1;
 }
 
-int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
+int Acquire(TwainClient& client, AppWindow& window, const Options& o, TransferFault* fault) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   std::printf("opened \"%s\" of %s, version %u.%u (%s)\n", client.Source().ProductName, client.Source().Manufacturer,
               client.Source().Version.MajorNum, client.Source().Version.MinorNum, client.Source().Version.Info);
@@ -291,9 +302,10 @@ int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
   // Each round the dialog's button is pressed again, in the same dialog.
   int images = 0;
   for (int round = 0; round < (o.ui && o.press ? o.rounds : 1); ++round) {
+    if (round == 0 && fault && !fault->BeforeScan()) return Fail("the fault could not be set up");
     if (o.ui && o.press && !PressInDialog(client, o.press))
       return Fail("the source's dialog did not show");
-    const TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
+    const TW_UINT16 event = client.WaitForSourceEvent(fault ? kFaultEventTimeoutMs : kEventTimeoutMs);
     if (event == MSG_CLOSEDSREQ) {
       if (!client.Disable()) return Fail(client.LastError());
       client.CloseSource();
@@ -302,6 +314,10 @@ int Acquire(TwainClient& client, AppWindow& window, const Options& o) {
     }
     if (event != MSG_XFERREADY) return Fail(client.LastError());
     std::printf("transfer ready\n");
+    if (round == 0 && fault) {
+      if (!fault->EndFaultyRound(client)) return Fail("the acquisition through the fault: " + client.LastError());
+      continue;
+    }
     images = EndRound(client, window, o, o.ends.empty() ? "all" : o.ends[size_t(round)], images);
     if (images < 0) return Fail(client.LastError());
   }
@@ -372,7 +388,7 @@ int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options&
   else
     client.CloseSource();
   std::printf("opening the source again\n");
-  const int result = Acquire(client, window, o);
+  const int result = Acquire(client, window, o, nullptr);
   return result == 0 ? AnotherProcessAcquires(o) : result;
 }
 
@@ -388,6 +404,7 @@ int List(TwainClient& client) {
 int main(int argc, char** argv) {
   // Every step reaches a log at once, also when the run is cut short.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc == 2 && std::strcmp(argv[1], "--port-holder") == 0) return TransferFault::HoldScanPort();
   Options options;
   if (!Parse(argc, argv, options)) return Usage();
   if ((options.pageGiven && !CheckPageArgument("TwainAcquire", "--page", options.page)) ||
@@ -406,13 +423,19 @@ int main(int argc, char** argv) {
     return Fail("no window");
   // The source's own windows: the scan dialog and the progress window.
   MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
+  std::unique_ptr<TransferFault> fault;
+  TransferFault::Kind faultKind;
+  if (TransferFault::Parse(options.fault, options.transfer, faultKind))
+    fault = std::make_unique<TransferFault>(faultKind, options.transfer, FullPath(options.out + "-fault.bmp"), guard);
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
   const int result = options.list        ? List(client)
                      : options.lostClose ? AcquireAfterLostClose(client, parent, options)
-                                         : Acquire(client, parent, options);
+                                         : Acquire(client, parent, options, fault.get());
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();
-  if (guard.Answered()) return Fail(std::to_string(guard.Answered()) + " message box(es) answered");
+  const int boxesExpected = fault ? fault->BoxesExpected() : 0;
+  if (guard.Answered() != boxesExpected)
+    return Fail(std::to_string(guard.Answered() - boxesExpected) + " message box(es) answered");
   return result;
 }

@@ -87,9 +87,10 @@ TW_UINT16 TwainClient::Condition() {
 
 bool TwainClient::Succeeded(TW_UINT16 rc, TW_UINT16 expected, const char* step) {
   if (rc == expected) return true;
+  lastReturn_ = rc;
+  lastCondition_ = rc == TWRC_FAILURE ? Condition() : TW_UINT16(TWCC_SUCCESS);
   char text[160];
-  std::snprintf(text, sizeof text, "%s: %s (%u), condition %u", step, ReturnName(rc), rc,
-                rc == TWRC_FAILURE ? Condition() : 0u);
+  std::snprintf(text, sizeof text, "%s: %s (%u), condition %u", step, ReturnName(rc), rc, unsigned(lastCondition_));
   error_ = text;
   return false;
 }
@@ -200,7 +201,7 @@ bool TwainClient::TransferNative(PackedDib& image) {
   return assigned;
 }
 
-bool TwainClient::TransferMemory(PackedDib& image) {
+bool TwainClient::TransferMemory(PackedDib& image, const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip) {
   TW_IMAGEINFO info{};
   if (!ImageInfo(info)) return false;
   if (info.ImageWidth <= 0 || info.ImageLength <= 0 ||
@@ -209,15 +210,18 @@ bool TwainClient::TransferMemory(PackedDib& image) {
     return false;
   }
   image.Make(info.ImageWidth, info.ImageLength, info.BitsPerPixel);
-  return ReadStrips(info, image);
+  return ReadStrips(info, image, beforeStrip);
 }
 
 // Strips of whole top-down lines, red-green-blue, placed by their row offset.
-bool TwainClient::ReadStrips(const TW_IMAGEINFO& info, PackedDib& image) {
+bool TwainClient::ReadStrips(const TW_IMAGEINFO& info, PackedDib& image,
+                             const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip) {
   TW_SETUPMEMXFER setup{};
   if (!Succeeded(Call(DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS, "memory set-up")) return false;
   std::vector<uint8_t> buffer(std::max(setup.Preferred, setup.MinBufSize));
-  for (;;) {
+  uint32_t rowsSoFar = 0;
+  for (int n = 0;; ++n) {
+    if (beforeStrip) beforeStrip(n, rowsSoFar);
     TW_IMAGEMEMXFER strip{};
     strip.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, TW_UINT32(buffer.size()), buffer.data()};
     const TW_UINT16 rc = Call(DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &strip);
@@ -234,6 +238,7 @@ bool TwainClient::ReadStrips(const TW_IMAGEINFO& info, PackedDib& image) {
       if (info.BitsPerPixel == 24)
         for (int32_t x = 0; x < info.ImageWidth; ++x) std::swap(line[3 * x], line[3 * x + 2]);
     }
+    rowsSoFar += strip.Rows;
     if (rc == TWRC_XFERDONE) return true;
   }
 }

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,10 @@ class TwainClient {
 
   bool ImageInfo(TW_IMAGEINFO& info);
   // Each takes the image of one pending transfer; the file transfer writes it
-  // to the named file itself.
+  // to the named file itself. beforeStrip(n, rows) runs before the memory
+  // transfer asks for strip n (from 0), rows lines having come.
   bool TransferNative(PackedDib& image);
-  bool TransferMemory(PackedDib& image);
+  bool TransferMemory(PackedDib& image, const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip = nullptr);
   bool TransferFile(const std::string& path);
   // Ends the transfer; the transfers still pending, -1 on failure.
   int EndTransfer();
@@ -67,6 +69,10 @@ class TwainClient {
 
   // What the last failed step said: its name, return and condition code.
   const std::string& LastError() const { return error_; }
+  // The return and condition code of the last step that did not give what
+  // was expected.
+  TW_UINT16 LastReturn() const { return lastReturn_; }
+  TW_UINT16 LastCondition() const { return lastCondition_; }
 
  private:
   using DsmEntryFn = TW_UINT16(WINAPI*)(TW_IDENTITY*, TW_IDENTITY*, TW_UINT32, TW_UINT16, TW_UINT16, TW_MEMREF);
@@ -75,7 +81,7 @@ class TwainClient {
   TW_UINT16 Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
   TW_UINT16 Condition();
   bool Succeeded(TW_UINT16 rc, TW_UINT16 expected, const char* step);
-  bool ReadStrips(const TW_IMAGEINFO& info, PackedDib& image);
+  bool ReadStrips(const TW_IMAGEINFO& info, PackedDib& image, const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip);
 
   HMODULE module_ = nullptr;
   DsmEntryFn entry_ = nullptr;
@@ -86,4 +92,6 @@ class TwainClient {
   bool sourceOpen_ = false;
   bool enabled_ = false;
   std::string error_;
+  TW_UINT16 lastReturn_ = TWRC_SUCCESS;
+  TW_UINT16 lastCondition_ = TWCC_SUCCESS;
 };

@@ -83,6 +83,10 @@ int ScanUiSession::StartScanSession(int16_t* areaCount) {
   if (state_.sessionIdle != 1) return 0;
   state_.sessionIdle = 0;
   state_.sessionOpen = 1;
+  // Only the shown dialog's Scan starts a session, and it has put the dialog
+  // in its scanning look: the session's end returns it to idle even when no
+  // scan could be set up.
+  state_.uiShown = 1;
   if (areaCount) *areaCount = static_cast<int16_t>(s_.dialog ? s_.dialog->AreaCount() : 0);
   return 1;
 }
@@ -101,6 +105,10 @@ int ScanUiSession::GetScanInfo(int fromArea, ScanRequest* request, BmpInfoHeader
 int ScanUiSession::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* header, int32_t* lineBytes,
                             int16_t area) {
   if (!request) return 0;
+  // Whether or not the set-up succeeds, the scan's end follows it in the
+  // dialog it was asked for.
+  state_.uiShown = uiShown;
+  state_.hasActiveArea = 0;
   state_.minimumTimeOn = MinimumTimeSwitch();
   ScanRequest* stored = uiShown && s_.dialog ? s_.dialog->AreaRequest(area) : nullptr;
   if (stored) {
@@ -123,10 +131,10 @@ int ScanUiSession::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* he
     result = s_.driver->SS_ScanInit(request, header, lineBytes, &bottomUp);
   }
   if (result) {
-    state_.activeAreaRequest = stored;
+    if (stored) state_.activeArea = *stored;
+    state_.hasActiveArea = stored != nullptr;
     state_.outputHeader = header;
     state_.lineBytes = lineBytes;
-    state_.uiShown = uiShown;
     state_.linesDone = 0;
   } else if (state_.portToken) {
     s_.driver->SH_ReleaseScanPort(state_.portToken);
@@ -139,7 +147,7 @@ int16_t ScanUiSession::Scan(uint8_t* buffer, int lines, int* stopped) {
   ScanDialogLink* dialog = s_.dialog;
   if (!dialog || !state_.portToken) return 0;
   if (state_.uiShown) {
-    if (state_.linesDone == 0 && state_.activeAreaRequest) dialog->BeginProgress(*state_.activeAreaRequest);
+    if (state_.linesDone == 0 && state_.hasActiveArea) dialog->BeginProgress(state_.activeArea);
     dialog->TakeFocus();
   }
   s_.platform->PumpMessages();
@@ -218,7 +226,7 @@ void ScanUiSession::ResetControlCenterAction() {
   if (s_.scanUiIni) s_.scanUiIni->WriteInt(scanui_ini::kControlCenter, scanui_ini::kUIAct, scanui_ini::kUIActNone);
 }
 
-void ScanUiSession::ForgetDialogWindow() { state_.activeAreaRequest = nullptr; }
+void ScanUiSession::ForgetDialogWindow() { state_.hasActiveArea = 0; }
 
 std::string ScanUiSession::GetDriverErrorText() {
   const int id = DriverErrorTextId(s_.driver->SH_GetErrCode());

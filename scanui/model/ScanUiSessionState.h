@@ -10,8 +10,11 @@
 
 struct ScanSessionState {
   PortToken portToken = 0;                     // the scanner port lock held for the running scan
-  int uiShown = 0;                             // the last successful UI_ScanInit ran with the dialog shown
-  ScanRequest* activeAreaRequest = nullptr;    // the scan area's request of the running scan
+  int uiShown = 0;                             // the running scan shows in the dialog
+  // A copy of the scan area's request of the running scan: the dialog's
+  // commands may delete the area while the data source still holds the scan.
+  ScanRequest activeArea{};
+  int hasActiveArea = 0;                       // activeArea holds the running scan's area
   BmpInfoHeader* outputHeader = nullptr;       // the caller's header, filled by the scan set-up
   int32_t* lineBytes = nullptr;                // the caller's bytes per output line
   int linesDone = 0;                           // lines delivered since the scan set-up

@@ -80,7 +80,8 @@ TEST_F(ScanUiSessionTest, ScanInitTakesTheAreaAndKeepsTheCallersLineOrder) {
   EXPECT_EQ(std::memcmp(&request, &area, sizeof request), 0);
   EXPECT_EQ(std::memcmp(&driver.lastInitRequest, &area, sizeof request), 0);
   EXPECT_EQ(driver.locksHeld, 1) << "the lock stays held until the scan's end";
-  EXPECT_EQ(session->State().activeAreaRequest, &area);
+  EXPECT_EQ(session->State().hasActiveArea, 1);
+  EXPECT_EQ(std::memcmp(&session->State().activeArea, &area, sizeof area), 0) << "the session's copy of the area";
 }
 
 TEST_F(ScanUiSessionTest, ScanInitWithoutTheDialogUsesTheCallersRequest) {
@@ -89,7 +90,7 @@ TEST_F(ScanUiSessionTest, ScanInitWithoutTheDialogUsesTheCallersRequest) {
   ASSERT_EQ(Init(0, 1), 1);
   EXPECT_EQ(int(driver.lastInitRequest.Param.Resolution), 75);
   EXPECT_EQ(int(driver.lastInitRequest.Param.Exposure[0]), 0) << "no default exposure without the dialog";
-  EXPECT_EQ(session->State().activeAreaRequest, nullptr);
+  EXPECT_EQ(session->State().hasActiveArea, 0);
 }
 
 TEST_F(ScanUiSessionTest, FailedInitReleasesTheLockAndASecondInitReleasesTheFirstToken) {
@@ -185,6 +186,66 @@ TEST_F(ScanUiSessionTest, AfterTheWindowIsDestroyedNothingPointsIntoItsAreas) {
   EXPECT_EQ(session->StartScanSession(&count), 1);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Init(1, 1), 1) << "no area any more: the caller's request is scanned";
+}
+
+// Stop shows the idle look while the data source still holds the scan, so
+// Delete Area may free the area being scanned before the next UI_Scan.
+TEST_F(ScanUiSessionTest, AnAreaDeletedWhileTheScanIsHeldIsNotReadByIt) {
+  ShowDialogWithAreas();
+  int16_t count = 0;
+  ASSERT_EQ(session->StartScanSession(&count), 1);
+  ASSERT_EQ(Init(1, 1), 1);
+  dialog.stop = true;
+  dialog.areas.erase(dialog.areas.begin() + 1);
+  int stopped = 0;
+  EXPECT_EQ(session->Scan(buffer, 10, &stopped), 0);
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(int(dialog.progressArea.Param.Resolution), 300) << "the progress image of the area as it was scanned";
+  session->ScanEnd();
+  session->EndScanSession();
+  EXPECT_EQ(session->StartScanSession(&count), 1);
+  EXPECT_EQ(count, 1);
+}
+
+// The first Scan after an open whose set-up fails, or that finds no area:
+// the data source ends the transfer and the session as usual, and the
+// dialog leaves the scanning look that its Scan command put it in.
+TEST_F(ScanUiSessionTest, AScanThatCouldNotStartReturnsTheDialogToIdle) {
+  struct Case {
+    const char* name;
+    bool lockFree;
+    int scanInitResult;
+    bool areas;
+  } cases[] = {
+      {"port lock not had", false, 1, true},
+      {"driver error", true, 0, true},
+      {"no area", true, 1, false},
+  };
+  for (const Case& c : cases) {
+    dialog.areas.clear();
+    dialog.steps.clear();
+    if (c.areas) ShowDialogWithAreas();
+    dialog.window = true;
+    driver.lockFree = c.lockFree;
+    driver.scanInitResult = c.scanInitResult;
+    ScanUiServices services;
+    services.driver = &driver;
+    services.dialog = &dialog;
+    services.platform = &platform;
+    session = std::make_unique<ScanUiSession>(services);
+    int16_t count = 0;
+    ASSERT_EQ(session->StartScanSession(&count), 1) << c.name;
+    if (count > 0) EXPECT_EQ(Init(1), 0) << c.name;
+    int stopped = 0;
+    EXPECT_EQ(session->Scan(buffer, 10, &stopped), 0) << c.name;
+    // The data source's order: the session ends with the failed transfer,
+    // the scan with the application's end of it.
+    session->EndScanSession();
+    session->ScanEnd();
+    EXPECT_EQ(dialog.steps, (std::vector<std::string>{"ReturnToIdle", "EndProgress", "FinishScan"})) << c.name;
+    EXPECT_EQ(driver.locksHeld, 0) << c.name;
+    EXPECT_EQ(session->State().sessionIdle, 1) << c.name;
+  }
 }
 
 // The minimum scan time, on a simulated clock that the wait's message loop
