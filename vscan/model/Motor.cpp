@@ -20,6 +20,7 @@ void Motor::Control(uint8_t value, uint8_t speed, int count) {
 }
 
 void Motor::Start(int steps, uint8_t value, uint8_t speed) {
+  if (steps > 0 && moveStart_) moveStart_();
   running_ = steps > 0;
   automatic_ = (value & kAuto) != 0;
   direction_ = (value & kBackward) ? -1 : 1;

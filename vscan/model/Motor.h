@@ -45,11 +45,16 @@ class Motor {
 
   static int StepMicros(uint8_t speed) { return kBaseStepMicros + speed / 8; }
 
+  // Runs as a move or a step sets off, before the carriage moves: the model
+  // hands the carriage over from a scan that has been moving it.
+  void OnMoveStart(std::function<void()> hook) { moveStart_ = std::move(hook); }
+
  private:
   void Start(int steps, uint8_t value, uint8_t speed);
 
   Carriage& carriage_;
   Clock clock_;
+  std::function<void()> moveStart_;
   bool running_ = false;
   bool automatic_ = false;
   int direction_ = 1;

@@ -27,6 +27,7 @@ ScannerModel::ScannerModel(Motor::Clock clock)
     : port_(registers_), engine_(glass_), motor_(carriage_, clock ? std::move(clock) : SteadyMicros) {
   frontEnd_.Attach(registers_);
   motor_.Attach(registers_);
+  motor_.OnMoveStart([this] { TakeCarriageFromScan(); });
   InstallImageHooks();
   InstallIdentityHooks();
   PowerOn();
@@ -80,14 +81,21 @@ void ScannerModel::InstallIdentityHooks() {
   });
 }
 
+// A scan moves the carriage by its own steps. Whatever comes after it (its
+// stop, a motor move or step, the next scan) finds the carriage where those
+// steps took it, also when the scan still runs: a scanner left scanning (its
+// stop lost while it was unplugged) is then moved home from where it stands.
+void ScannerModel::TakeCarriageFromScan() {
+  if (scanMoved_) carriage_.PlaceAtLine(engine_.CarriageLine());
+  scanMoved_ = false;
+}
+
 // Register 4: bit 5 stops the scan and clears the line buffer, bit 0 starts
 // one with the mode in bits 6 and 7 and the settings of the other registers.
 void ScannerModel::StartCommand(uint8_t value) {
   if (value & kStartStop) {
     engine_.Stop();
-    // The carriage stays where the scan's steps took it.
-    if (scanMoved_) carriage_.PlaceAtLine(engine_.CarriageLine());
-    scanMoved_ = false;
+    TakeCarriageFromScan();
   }
   if (!(value & kStartRun)) return;
   ScanEngine::Setup setup;
@@ -107,6 +115,7 @@ void ScannerModel::StartCommand(uint8_t value) {
     setup.frontEnd.gain[c] = frontEnd_.Get(4 + c);
   }
   motor_.Stop();
+  TakeCarriageFromScan();
   setup.firstLine = carriage_.Line();
   engine_.Start(setup);
   scanMoved_ = true;

@@ -45,6 +45,7 @@ class ScannerModel {
   void InstallImageHooks();
   void InstallIdentityHooks();
   void StartCommand(uint8_t value);
+  void TakeCarriageFromScan();
 
   RegisterFile registers_;
   ParallelPort port_;

@@ -1,6 +1,7 @@
 // The scan start of the model: what the controller's registers, tables and
 // front end hold reaches the scan engine, and the line buffer loops back.
 #include "DeviceContract.h"
+#include "Motor.h"
 #include "ScannerModel.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,41 @@ TEST(ScannerModelScanTest, StartTakesEverySettingFromTheRegisters) {
     reference.Start(expected);
     EXPECT_EQ(scanned, Drain(reference)) << c.name;
     EXPECT_EQ(scanned.size(), size_t(3 * kWidth * kLines)) << c.name;
+  }
+}
+
+// A scan left running (its stop lost while the scanner was unplugged) has
+// taken the carriage 40 lines on; a motor move then starts from there, and
+// the scan's stop leaves the carriage where the move took it.
+TEST(ScannerModelScanTest, MoveDuringAScanStartsWhereTheScanTookTheCarriage) {
+  const struct {
+    const char* name;
+    uint8_t direction;
+    int steps;
+    int expected;  // line from home
+  } cases[] = {
+      {"forward", 0, 10, 150},
+      {"back home", Motor::kBackward, 0x3FFF, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t now = 0;
+    ScannerModel model([&now] { return now; });
+    model.CarriageRail().PlaceAtLine(100);
+    ScanEngine::Setup s = ColourSetup(0x00);  // a line a step
+    s.lineTable.assign(40, 7);
+    s.lineTable.push_back(0x80);
+    StartThroughRegisters(model, s);
+    Drain(model.Engine());
+    RegisterFile& regs = model.Registers();
+    regs.Write(9, 100);
+    regs.Write(14, uint8_t(c.steps & 0xFF));
+    regs.Write(15, uint8_t(c.steps >> 8));
+    regs.Write(5, uint8_t(Motor::kAuto | c.direction));
+    now += int64_t(c.steps) * Motor::StepMicros(100);
+    EXPECT_EQ(regs.Read(5) & 0x80, 0) << c.name << ": the move has ended";
+    EXPECT_EQ(model.CarriageRail().Line(), c.expected) << c.name;
+    regs.Write(reg::kFillMiddle, DeviceContract::kStartStop);
+    EXPECT_EQ(model.CarriageRail().Line(), c.expected) << c.name << ", stopped";
   }
 }
 
