@@ -1,5 +1,6 @@
 #include "ScPortCommands.h"
 
+#include "CPortProto.h"
 #include "PortCommands.h"
 #include "UsbPrinterCheck.h"
 
@@ -38,6 +39,7 @@ class ScCommandPort : public ScannerPort {
   int MotorIsBusy(uint32_t ms) override { return SC_MotorIsBusy(ms); }
   int MotorIsHome(uint32_t ms) override { return SC_MotorIsHome(ms); }
   void SetPrinterCheck(bool on) override { TheUsbPrinterCheck().Enable(on); }
+  void EndBusyLock() override { ThePortProto().EndBusyLock(); }
   uint16_t IsButtonPushed(int x) override { return SC_IsButtonPushed(x); }
   int IsTQM5302() override { return SC_IsTQM5302(); }
   uint16_t WaveTest(void* a1, int a2, int a3, int a4, const uint8_t* a5, const uint8_t* a6, int a7, int a8, int a9,

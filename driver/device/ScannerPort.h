@@ -45,6 +45,9 @@ class ScannerPort {
 
   // The USB protocol's check for a busy printer on the bridge, per model.
   virtual void SetPrinterCheck(bool on) = 0;
+  // Ends the USB protocol's busy lock (opens refused for a while after a
+  // scanner that did not answer its wake-up): the next open probes at once.
+  virtual void EndBusyLock() = 0;
 
   virtual uint16_t IsButtonPushed(int x) = 0;
   virtual int IsTQM5302() = 0;

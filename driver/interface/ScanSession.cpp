@@ -1,6 +1,7 @@
 #include "ScanSession.h"
 
 #include "CImgFunc.h"
+#include "ScPortCommands.h"
 #include "ScanParamDefaults.h"
 #include "ScanSessionState.h"
 #include "ScannerInterface.h"
@@ -240,9 +241,18 @@ int LoadCalibrationData() {
   return 1;
 }
 
+// The programs connect through the session when their user asks for the
+// scanner (a Scan, a Preview, the Connect button, a key's job). Such a connect
+// probes the USB bridge at once, so that a scanner plugged back within the
+// busy lock of a wake-up it missed while it was away is found; the lock
+// stays for every other open (it keeps the wake-ups off a USB printer on
+// the bridge).
+void EndBridgeBusyLock() { ScPortCommands().EndBusyLock(); }
+
 }  // namespace
 
 extern "C" int SS_ConnectScannerAuto(void) {
+  EndBridgeBusyLock();
   int result = SH_ConnectScannerAuto();
   if (!result) return 0;
   const int hot = SH_IsScannerHot();
@@ -252,6 +262,7 @@ extern "C" int SS_ConnectScannerAuto(void) {
 }
 
 extern "C" int SS_ConnectScanner2(int mode, int base, int flag) {
+  EndBridgeBusyLock();
   int result = SH_ConnectScanner2(mode, base, 0);
   if (!result) return 0;
   const int hot = SH_IsScannerHot();

@@ -44,6 +44,7 @@ class CPortProto : public CPortProtoBase {
   bool IsUsbModelSequence() const;
   bool Alternate() const { return alternate_ != 0; }
   bool BusyLocked();
+  void EndBusyLock() { busy_ = false; }
   // The tick count the busy lock runs on.
   void SetTickSource(uint32_t (*tick)()) { tick_ = tick; }
   uint8_t Seed() const { return seed_; }

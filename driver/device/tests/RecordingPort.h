@@ -139,6 +139,7 @@ class RecordingPort : public ScannerPort {
   int MotorIsBusy(uint32_t) override { return motorStuck ? 0x80 : 0; }
   int MotorIsHome(uint32_t) override { return Home() ? 0x80 : 0; }
   void SetPrinterCheck(bool on) override { printerCheck = on; }
+  void EndBusyLock() override { Log("endbusylock"); }
   uint16_t IsButtonPushed(int x) override { return uint16_t(x); }
   int IsTQM5302() override { return 0; }
   uint16_t WaveTest(void*, int, int, int, const uint8_t*, const uint8_t*, int, int, int, int, int, int, int,

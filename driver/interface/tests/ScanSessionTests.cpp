@@ -1,6 +1,13 @@
 // The session paths that need no scanner: requests, tone tables, histogram
 // channels, halftone of a block, scan to an uncreatable file and preview
-// effects over a stored preview.
+// effects over a stored preview; the session's connect against a bridge
+// whose busy lock is set.
+#include "BridgeTransport.h"
+#include "CPortProto.h"
+#include "DeviceContract.h"
+#include "FakeBridgeDevice.h"
+#include "FakePortLibrary.h"
+#include "PortCommands.h"
 #include "ScanSession.h"
 #include "ScanSessionState.h"
 #include "ScannerInterface.h"
@@ -8,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -70,6 +78,49 @@ TEST(ScanSession, GeometryQueryDuringAScanIsRefusedWithoutAnError) {
   EXPECT_EQ(SS_CalcScanInfo(&request, &header, &lineBytes), 0);
   EXPECT_EQ(SS_GetErrCode(), kSessionDeviceFailed);
   g_session.error = kept;
+}
+
+// A scanner that missed a wake-up (away, or busy with a printer on the
+// bridge) locks the bridge's opens for a while. A connect through the
+// session, which a program makes when its user asks for the scanner, probes
+// at once and finds a scanner plugged back meanwhile; the scanner
+// interface's own connect, which the key poller repeats, keeps the lock.
+// The fake scanner's chip is no model of zqdrv.ini, so no connect succeeds.
+TEST(ScanSession, SessionConnectProbesTheBridgeThroughItsBusyLock) {
+  FakePortLibrary::Install();
+  FakeBridgeDevice device;
+  BridgeDeviceIo* const saved = TheBridge().DeviceIo();
+  TheBridge().SetDeviceIo(&device);
+  const struct {
+    const char* name;
+    std::function<int()> connect;
+    bool probes;
+  } cases[] = {
+      {"SS_ConnectScannerAuto", [] { return SS_ConnectScannerAuto(); }, true},
+      {"SS_ConnectScanner2", [] { return SS_ConnectScanner2(kCommUsb, 0x378, 1); }, true},
+      {"SH_ConnectScannerAuto", [] { return SH_ConnectScannerAuto(); }, false},
+  };
+  for (const auto& c : cases) {
+    SC_SetMode(kPortModeUsbBridge);
+    SC_SetBase(CPortProto::kUsbBase);
+    SC_SetSwitchCode(DeviceContract::kSelectSeq9820);
+    ThePortProto().ReleaseBridge();
+    ThePortProto().EndBusyLock();
+    device.scanner = FakeBridgeDevice::Scanner::kSilent;
+    ASSERT_EQ(SC_Open(), 0) << c.name;
+    device.scanner = FakeBridgeDevice::Scanner::kNormal;
+    device.wakeUps = 0;
+    EXPECT_EQ(SC_Open(), 0) << c.name << ": the lock holds";
+    EXPECT_EQ(device.wakeUps, 0) << c.name;
+    EXPECT_EQ(c.connect(), 0) << c.name;
+    EXPECT_EQ(device.wakeUps > 0, c.probes) << c.name;
+    SH_GetErrCode();
+  }
+  ThePortProto().ReleaseBridge();
+  ThePortProto().EndBusyLock();
+  SC_SetMode(2);
+  TheBridge().SetDeviceIo(saved);
+  FakePortLibrary::Uninstall();
 }
 
 TEST(ScanSession, ToneTableOfIdentityParameters) {
