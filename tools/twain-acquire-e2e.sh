@@ -271,13 +271,13 @@ fi
 if [ "$road" = faults ]; then
   { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
     area 0 0 0 0 33 24; } >"$installed/scanui.ini"
-  # FAULT_CASES chooses the cases (TRANSFER:FAULT ...). By default the port
-  # lock held: a scanner plugged back within the bridge's busy time after a
-  # failed select is not reconnected yet, and the memory transfer's next image
-  # after an unplug in the middle of the page is still wrong, so the unplug
-  # cases (native:setup native:first memory:setup memory:first memory:middle
-  # memory:last file:setup file:first) are run by hand.
-  for fault_case in ${FAULT_CASES:-native:port-held}; do
+  # The cases, TRANSFER:FAULT: each transfer unplugged after the set-up and
+  # in the first band, the memory transfer also in the middle of the image
+  # and before its last band, and the port lock held during the native
+  # transfer's set-up. FAULT_CASES runs a list of its own instead.
+  cases="native:setup native:first memory:setup memory:first memory:middle memory:last file:setup file:first"
+  cases+=" native:port-held"
+  for fault_case in ${FAULT_CASES:-$cases}; do
     IFS=: read -r transfer fault <<<"$fault_case"
     name="dialog, $transfer transfer, $fault fault"
     out=fault-$transfer-$fault
