@@ -96,8 +96,8 @@ bool TransferFault::Transfer(TwainClient& client, uint32_t height) {
   });
 }
 
-// Where no line came, the transfer fails with its condition and says why;
-// a scan that ends early is the band loop's whole image, filled white.
+// Where no line came, the transfer fails with its condition and says why
+// once; the end-to-end script judges the outcome of every fault.
 bool TransferFault::CheckOutcome(TW_UINT16 rc, TW_UINT16 condition, int boxes) {
   const bool noLine = kind_ == Kind::kUnplugAfterSetUp || kind_ == Kind::kUnplugInFirstBand;
   if (noLine && (rc != TWRC_FAILURE || condition != TWCC_OPERATIONERROR || boxes != 1)) {

@@ -260,14 +260,14 @@ if [ "$road" = scanner ]; then
 fi
 
 # Each first acquisition of a dialog meets a fault: the scanner unplugged
-# after the scan's set-up or in the first band (the transfer fails as an
-# operation error and says why), in the middle of the image or before its
-# last band (memory transfer, whose strips are the bands), or the scanner
-# port lock held by another process while the dialog's Scan sets up the scan.
-# The application ends the acquisition, the scanner is plugged back (the lock
-# released), the dialog must be idle, and Scan pressed in the same dialog
-# gives the whole area. One area over most of the page, in colour: three
-# bands.
+# after the scan's set-up, in the first band, in the middle of the image or
+# before its last band (memory transfer, whose strips are the bands), or the
+# scanner port lock held by another process while the dialog's Scan sets up
+# the scan. Each transfer through a fault fails as an operation error, and
+# one through an unplug shows the driver's message. The application ends the
+# acquisition, the scanner is plugged back (the lock released), the dialog
+# must be idle, and Scan pressed in the same dialog gives the whole area. One
+# area over most of the page, in colour: three bands.
 if [ "$road" = faults ]; then
   { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
     area 0 0 0 0 33 24; } >"$installed/scanui.ini"
@@ -286,6 +286,15 @@ if [ "$road" = faults ]; then
       check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
+    # Every fault fails its transfer as an operation error (TWRC_FAILURE 1,
+    # TWCC_OPERATIONERROR 5); an unplugged scanner also says why.
+    outcome=$(grep -a 'transfer through the fault' "$out.log" | tr -d '\r' || true)
+    rc= condition= boxes=
+    read -r rc condition boxes < <(sed -n \
+      's/.*return code \([0-9]*\), condition code \([0-9]*\), \([0-9]*\) message.*/\1 \2 \3/p' <<<"$outcome") || true
+    least=$([ "$fault" = port-held ] && echo 0 || echo 1)
+    as_wanted=$([ "${rc:-}" = 1 ] && [ "${condition:-}" = 5 ] && [ "${boxes:-0}" -ge "$least" ] && echo 1 || echo 0)
+    check "$name: the transfer fails as an operation error with $least or more message(s) ($outcome)" "$as_wanted"
     if [ ! -f "$out-1.bmp" ] || [ -f "$out-2.bmp" ]; then
       check "$name: one image after the fault ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue

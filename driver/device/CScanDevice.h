@@ -174,6 +174,8 @@ class CScanDevice {
   int AllocScanBuffer();
   int ScanInit2();
   int ReadRealigned(uint8_t* buffer, int lines);
+  // Whether the scanner still answers on the port the scan holds.
+  bool ScannerAnswers();
   // Not started, no start-up line read, no failure.
   void ResetScanProgress();
   bool OpenScanPort();

@@ -242,6 +242,11 @@ int CScanDevice::ScanImgBlock(uint8_t* buffer, int lines) {
     got = ReadLines(buffer, std::min(scan.lines - scan.linesDone, lines), scan.lineBytes);
     scan.linesDone += got;
   }
+  if (!ScannerAnswers()) {
+    SetError(kErrNoScanner);
+    scan.failed = true;
+    return 0;
+  }
   if (got > 0 && scan.stride > scan.lineBytes && !CImgFunc::WordAlign(buffer, got, scan.stride, scan.lineBytes)) {
     SetError(kErrNoMemory);
     scan.failed = true;
@@ -289,6 +294,12 @@ int CScanDevice::ScanEnd() {
   FreeScanBuffer();
   return 1;
 }
+
+// A scanner unplugged during the scan need not fail the image read: on the
+// USB bridge its lines read as white. Register 2 tells: it holds the chip id
+// (with the lamp bit), where the port it left reads 0xFF on the bridge (the
+// lines float high) and 0 through the port driver (no scanner to select).
+bool CScanDevice::ScannerAnswers() { return (port.CmdRead1(2) & 0x7F) == chipId; }
 
 void CScanDevice::ResetScanProgress() {
   scan.started = scan.startupDone = scan.failed = false;

@@ -38,24 +38,27 @@ BandLoop::Read BandLoop::ReadBand(int linesSoFar, int& n) {
     cancelled = shell_.PumpProgress() || cancelled;
   }
   if (cancelled) return Read::Cancelled;
-  return n == 0 ? Read::End : Read::Lines;
+  if (n > 0) return Read::Lines;
+  const bool cutShort = linesSoFar > 0 && linesSoFar < Height();
+  return cutShort && !ui_.IsScannerReady() ? Read::Lost : Read::End;
 }
 
 XferResult BandLoop::Run(const std::function<void(int n, int sofar)>& store,
                          const std::function<void(int missing)>& fill) {
   int sofar = 0;
+  Read read = Read::End;
   for (;;) {
     int n = 0;
-    const Read read = ReadBand(sofar, n);
+    read = ReadBand(sofar, n);
     if (read == Read::Cancelled) return kXferCancelled;
-    if (read == Read::End) break;
+    if (read != Read::Lines) break;
     // The scanner never delivers past the image; a longer answer is cut.
     if (n > Height() - sofar) n = Height() - sofar;
     store(n, sofar);
     sofar += n;
     if (sofar >= Height()) break;
   }
-  if (sofar == 0) {
+  if (sofar == 0 || read == Read::Lost) {
     ui_.DisplayErrorMsg(0);
     return kXferFailed;
   }

@@ -45,12 +45,15 @@ class BandLoop {
   uint8_t* Band() { return bytes_; }
   int BandLines() const { return lines_; }
 
-  enum class Read { Lines, End, Cancelled };
+  // Lost: no line came before the image's end and the scanner no longer
+  // answers (unplugged during the scan).
+  enum class Read { Lines, End, Lost, Cancelled };
   // One band: n lines into the band, with progress after linesSoFar.
   Read ReadBand(int linesSoFar, int& n);
 
   // Reads bands until the end or a cancel, storing each with store(n, sofar).
-  // Lines that did not come are left to fill(missing lines).
+  // Lines that did not come are left to fill(missing lines); an image whose
+  // scanner was lost fails with the session's error shown.
   XferResult Run(const std::function<void(int n, int sofar)>& store, const std::function<void(int missing)>& fill);
 
   // Ends the transfer's use of the band and the progress window.

@@ -37,6 +37,9 @@ XferResult MemoryTransfer::ReadAhead() {
   int n = 0;
   switch (loop_.ReadBand(scanned_, n)) {
     case BandLoop::Read::Cancelled: return kXferCancelled;
+    case BandLoop::Read::Lost:
+      loop_.ShowError(0);
+      return kXferFailed;
     case BandLoop::Read::End:
       if (scanned_ == 0) {
         loop_.ShowError(0);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,34 @@ TEST(ImageTransfersTest, AnEarlyStopLeavesTheRestWhite) {
   EXPECT_EQ(0xFF, dib[pixels + 4]);
   EXPECT_EQ(4, dib[pixels + 2 * 4]);
   EXPECT_EQ(1, dib[pixels + 5 * 4]);
+}
+
+// An image that ends early from a scanner that no longer answers was cut off
+// (unplugged during the scan): every transfer fails as an operation error
+// and shows the session's error once. From a scanner still there it is
+// finished, and no error is shown.
+TEST(ImageTransfersTest, AnImageCutShortByALostScannerFails) {
+  for (const TW_UINT16 mech : {TWSX_NATIVE, TWSX_MEMORY, TWSX_FILE}) {
+    for (const int ready : {1, 0}) {
+      SourceHarness h;
+      h.ui.linesAvailable = 4;
+      h.ui.blockLines = 2;
+      h.ui.ready = ready;
+      h.ToState(4);
+      h.UseMech(mech);
+      ASSERT_EQ(TWRC_SUCCESS, h.Enable(true));
+      ASSERT_EQ(1, h.source.PrepareXfer());
+      const std::string what = std::to_string(mech) + (ready ? ", scanner there" : ", scanner lost");
+      const std::vector<int16_t> shown = ready ? std::vector<int16_t>{} : std::vector<int16_t>{0};
+      if (ready) {
+        EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
+      } else {
+        EXPECT_EQ(TWRC_FAILURE, h.Transfer(mech)) << what;
+        EXPECT_EQ(TWCC_OPERATIONERROR, h.Condition()) << what;
+      }
+      EXPECT_EQ(shown, h.ui.errors) << what;
+    }
+  }
 }
 
 TEST(ImageTransfersTest, FailuresAndCancelsKeepOneImagePending) {

@@ -399,34 +399,42 @@ TEST_F(ScanSessionWithScanner, ScanToFileInThreeBlocks) {
   DeleteFileA(path.c_str());
 }
 
-// A scan whose first block fails (the scanner left the port) ends the read
-// loop at once: the scanner is asked once, and its log holds one block.
+// A scanner unplugged in the middle of the image or before the first block
+// fails the block that follows (the port it leaves reads white without a
+// failure) with the error of a lost scanner, and the read loop ends at once:
+// the scanner is asked once more, and its log holds one block more.
 TEST_F(ScanSessionWithScanner, ScanEndsAtOnceWhenTheScannerFails) {
   const std::string ini = SH_GetInitFname();
   const std::string log = ini.substr(0, ini.rfind('.')) + ".log";
   char logging[8] = {};
   GetPrivateProfileStringA("Control", "CanLogFile", "", logging, sizeof logging, ini.c_str());
   WritePrivateProfileStringA("Control", "CanLogFile", "1", ini.c_str());
-  std::ofstream(log, std::ios::binary | std::ios::trunc).close();
 
-  ScanRequest request = PageRequest(kScanGray, 75);
-  BmpInfoHeader header{};
-  int32_t lineBytes = 0, bottomUp = 0;
-  ASSERT_EQ(SS_ScanInit(&request, &header, &lineBytes, &bottomUp), 1);
-  ASSERT_EQ(VirtualScannerProcess::Control("unplug"), "ok");
-  std::vector<uint8_t> buffer(size_t(lineBytes) * 10);
-  EXPECT_EQ(SS_Scan(buffer.data(), 10), 0);
-  EXPECT_EQ(SS_GetErrCode(), kSessionDeviceFailed);
-  ASSERT_EQ(VirtualScannerProcess::Control("plug"), "ok");
-  EXPECT_EQ(SS_ScanEnd(), 1);
+  for (const int blocksBefore : {2, 0}) {
+    SCOPED_TRACE("blocks before the unplug: " + std::to_string(blocksBefore));
+    std::ofstream(log, std::ios::binary | std::ios::trunc).close();
+    ScanRequest request = PageRequest(kScanGray, 75);
+    BmpInfoHeader header{};
+    int32_t lineBytes = 0, bottomUp = 0;
+    ASSERT_EQ(SS_ScanInit(&request, &header, &lineBytes, &bottomUp), 1);
+    ASSERT_GT(header.biHeight, 10 * (blocksBefore + 1));
+    std::vector<uint8_t> buffer(size_t(lineBytes) * 10);
+    for (int block = 0; block < blocksBefore; ++block) ASSERT_EQ(SS_Scan(buffer.data(), 10), 10);
+    ASSERT_EQ(VirtualScannerProcess::Control("unplug"), "ok");
+    EXPECT_EQ(SS_Scan(buffer.data(), 10), 0);
+    EXPECT_EQ(SS_GetErrCode(), kSessionDeviceFailed);
+    EXPECT_EQ(SH_GetErrCode(), kErrNoScanner);
+    ASSERT_EQ(VirtualScannerProcess::Control("plug"), "ok");
+    EXPECT_EQ(SS_ScanEnd(), 1);
 
+    const std::vector<uint8_t> text = ReadFile(log);
+    const std::string record = "ScanImgBlock()::start";
+    int blocks = 0;
+    for (auto at = text.begin(); (at = std::search(at, text.end(), record.begin(), record.end())) != text.end(); ++at)
+      ++blocks;
+    EXPECT_EQ(blocks, blocksBefore + 1);
+  }
   WritePrivateProfileStringA("Control", "CanLogFile", *logging ? logging : nullptr, ini.c_str());
-  const std::vector<uint8_t> text = ReadFile(log);
-  const std::string record = "ScanImgBlock()::start";
-  int blocks = 0;
-  for (auto at = text.begin(); (at = std::search(at, text.end(), record.begin(), record.end())) != text.end(); ++at)
-    ++blocks;
-  EXPECT_EQ(blocks, 1);
   DeleteFileA(log.c_str());
 }
 
