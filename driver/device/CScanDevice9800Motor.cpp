@@ -191,8 +191,8 @@ int CScanDevice9800::MotorMoveToHomeSensor(int lines, int back, int) {
   if (back) {
     // Off the sensor and back against the wall; only the last search counts.
     const int shortBack = OpticsKey(ModelKeys::HomeBkShort, 30, 70);
-    const int offSensor = std::min(std::abs(lines), shortBack + 200);
-    SensorSteps(lines < 0 ? -offSensor : offSensor);
+    const int far = std::min(std::abs(lines), shortBack + 200);
+    SensorSteps(lines < 0 ? -far : far);
     const int toWall = OpticsKey(ModelKeys::HomeToWall, 60, 20);
     SensorSteps(lines < 0 ? toWall : -toWall);
   }

@@ -15,8 +15,8 @@ int CScanDevice::MotorMoveTo(int position, int autoMove, int half, int speed, in
 int CScanDevice::MotorMoveHome(int, int back, int wait) {
   const int distance = caps.MotorFrontHome[1] - caps.WindowBottom[0] - 4 * caps.OpticalDPI[0];
   if (!CanScanner(kCanHwMotorHome)) {
-    const int nearHome = OpticsKey(ModelKeys::HomeBkShort, 30, 60) + homeLine;
-    if (IsScannerReady() && motorPos > nearHome) MotorMoveTo(nearHome, 1, 0, motorSpeed, 1);
+    const int near = OpticsKey(ModelKeys::HomeBkShort, 30, 60) + homeLine;
+    if (IsScannerReady() && motorPos > near) MotorMoveTo(near, 1, 0, motorSpeed, 1);
   }
   return MotorMoveToHomeSensor(distance, back, wait);
 }
