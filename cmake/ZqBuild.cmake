@@ -32,6 +32,16 @@ function(zq_add_gtest name)
   endif()
   cmake_parse_arguments(A "DISPLAY;PRINTS" "" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  # The tests' own files (under a tests/ folder) are optimised only as far as
+  # the flow-based warnings need (-Og): they compile much faster and run
+  # little. What they test keeps the tree's optimisation.
+  foreach(source ${A_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${path})
+    if(relative MATCHES "^([^.][^/]*/)*tests/.*\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -Og)
+    endif()
+  endforeach()
   target_link_libraries(${name} PRIVATE ${A_LIBS} gtest_main)
   foreach(dependency ${A_DEPENDS})
     add_dependencies(${name} ${dependency})

@@ -13,8 +13,13 @@ case $kind in
 esac
 # Worktrees of the same sources share compiled objects through ccache.
 command -v ccache >/dev/null && args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# A tree configured for another generator is configured anew (its Wine
+# prefix and outputs stay).
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 else
   cmake "$dir" >/dev/null
 fi

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make ccache g++ googletest libgtest-dev libbenchmark-dev
+  cmake ninja-build ccache g++ googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
