@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ struct Options {
   std::string page;
   bool pageGiven = false;
   std::string fault;
+  std::optional<TransferFault::Kind> faultKind;
   std::string out = "twain";
 };
 
@@ -134,8 +136,11 @@ bool Parse(int argc, char** argv, Options& o) {
   const bool knownTransfer = o.transfer == "native" || o.transfer == "memory" || o.transfer == "file";
   for (const std::string& end : o.ends)
     if (end != "all" && end != "endxfer" && end != "reset" && end != "reenable") return false;
-  TransferFault::Kind fault;
-  if (!o.fault.empty() && (!o.ui || !o.press || !TransferFault::Parse(o.fault, o.transfer, fault))) return false;
+  if (!o.fault.empty()) {
+    TransferFault::Kind kind;
+    if (!o.ui || !o.press || !TransferFault::Parse(o.fault, o.transfer, kind)) return false;
+    o.faultKind = kind;
+  }
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
          (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press));
@@ -424,9 +429,9 @@ int main(int argc, char** argv) {
   // The source's own windows: the scan dialog and the progress window.
   MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
   std::unique_ptr<TransferFault> fault;
-  TransferFault::Kind faultKind;
-  if (TransferFault::Parse(options.fault, options.transfer, faultKind))
-    fault = std::make_unique<TransferFault>(faultKind, options.transfer, FullPath(options.out + "-fault.bmp"), guard);
+  if (options.faultKind)
+    fault = std::make_unique<TransferFault>(*options.faultKind, options.transfer, FullPath(options.out + "-fault.bmp"),
+                                            guard);
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
   const int result = options.list        ? List(client)
                      : options.lostClose ? AcquireAfterLostClose(client, parent, options)

@@ -108,7 +108,7 @@ int ScanUiSession::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* he
   // Whether or not the set-up succeeds, the scan's end follows it in the
   // dialog it was asked for.
   state_.uiShown = uiShown;
-  state_.hasActiveArea = 0;
+  state_.activeArea.reset();
   state_.minimumTimeOn = MinimumTimeSwitch();
   ScanRequest* stored = uiShown && s_.dialog ? s_.dialog->AreaRequest(area) : nullptr;
   if (stored) {
@@ -132,7 +132,6 @@ int ScanUiSession::ScanInit(int uiShown, ScanRequest* request, BmpInfoHeader* he
   }
   if (result) {
     if (stored) state_.activeArea = *stored;
-    state_.hasActiveArea = stored != nullptr;
     state_.outputHeader = header;
     state_.lineBytes = lineBytes;
     state_.linesDone = 0;
@@ -147,7 +146,7 @@ int16_t ScanUiSession::Scan(uint8_t* buffer, int lines, int* stopped) {
   ScanDialogLink* dialog = s_.dialog;
   if (!dialog || !state_.portToken) return 0;
   if (state_.uiShown) {
-    if (state_.linesDone == 0 && state_.hasActiveArea) dialog->BeginProgress(state_.activeArea);
+    if (state_.linesDone == 0 && state_.activeArea) dialog->BeginProgress(*state_.activeArea);
     dialog->TakeFocus();
   }
   s_.platform->PumpMessages();
@@ -226,7 +225,7 @@ void ScanUiSession::ResetControlCenterAction() {
   if (s_.scanUiIni) s_.scanUiIni->WriteInt(scanui_ini::kControlCenter, scanui_ini::kUIAct, scanui_ini::kUIActNone);
 }
 
-void ScanUiSession::ForgetDialogWindow() { state_.hasActiveArea = 0; }
+void ScanUiSession::ForgetDialogWindow() { state_.activeArea.reset(); }
 
 std::string ScanUiSession::GetDriverErrorText() {
   const int id = DriverErrorTextId(s_.driver->SH_GetErrCode());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "BmpRecords.h"
 #include "ScanRecords.h"
@@ -13,8 +14,7 @@ struct ScanSessionState {
   int uiShown = 0;                             // the running scan shows in the dialog
   // A copy of the scan area's request of the running scan: the dialog's
   // commands may delete the area while the data source still holds the scan.
-  ScanRequest activeArea{};
-  int hasActiveArea = 0;                       // activeArea holds the running scan's area
+  std::optional<ScanRequest> activeArea;
   BmpInfoHeader* outputHeader = nullptr;       // the caller's header, filled by the scan set-up
   int32_t* lineBytes = nullptr;                // the caller's bytes per output line
   int linesDone = 0;                           // lines delivered since the scan set-up

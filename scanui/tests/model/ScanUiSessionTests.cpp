@@ -80,8 +80,8 @@ TEST_F(ScanUiSessionTest, ScanInitTakesTheAreaAndKeepsTheCallersLineOrder) {
   EXPECT_EQ(std::memcmp(&request, &area, sizeof request), 0);
   EXPECT_EQ(std::memcmp(&driver.lastInitRequest, &area, sizeof request), 0);
   EXPECT_EQ(driver.locksHeld, 1) << "the lock stays held until the scan's end";
-  EXPECT_EQ(session->State().hasActiveArea, 1);
-  EXPECT_EQ(std::memcmp(&session->State().activeArea, &area, sizeof area), 0) << "the session's copy of the area";
+  ASSERT_TRUE(session->State().activeArea.has_value());
+  EXPECT_EQ(std::memcmp(&*session->State().activeArea, &area, sizeof area), 0) << "the session's copy of the area";
 }
 
 TEST_F(ScanUiSessionTest, ScanInitWithoutTheDialogUsesTheCallersRequest) {
@@ -90,7 +90,7 @@ TEST_F(ScanUiSessionTest, ScanInitWithoutTheDialogUsesTheCallersRequest) {
   ASSERT_EQ(Init(0, 1), 1);
   EXPECT_EQ(int(driver.lastInitRequest.Param.Resolution), 75);
   EXPECT_EQ(int(driver.lastInitRequest.Param.Exposure[0]), 0) << "no default exposure without the dialog";
-  EXPECT_EQ(session->State().hasActiveArea, 0);
+  EXPECT_FALSE(session->State().activeArea.has_value());
 }
 
 TEST_F(ScanUiSessionTest, FailedInitReleasesTheLockAndASecondInitReleasesTheFirstToken) {
