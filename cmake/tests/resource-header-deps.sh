@@ -12,7 +12,7 @@ set -euo pipefail
 ninja=$1
 cd "$2"
 
-# find NAME FOLDER...: the first FOLDER/NAME that exists.
+# find_include NAME FOLDER...: the first FOLDER/NAME that exists.
 find_include() {
   local name=$1 folder
   shift
