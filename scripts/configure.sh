@@ -11,6 +11,12 @@ case $kind in
   fuzz)  args=(-DZQ_HOST_BUILD=ON -DZQ_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: configure.sh <dir> <win|win64|host|bench|fuzz>" >&2; exit 2 ;;
 esac
+# Checked before a tree of another generator is taken down below.
+if ! command -v ninja >/dev/null; then
+  echo "configure.sh: ninja is missing; install the package ninja-build (scripts/install-deps.sh installs" \
+    "everything the build needs)" >&2
+  exit 1
+fi
 # Worktrees of the same sources share compiled objects through ccache.
 command -v ccache >/dev/null && args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # A tree configured for another generator is configured anew (its Wine
