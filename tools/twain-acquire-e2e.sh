@@ -241,11 +241,14 @@ if [ "$road" = scanner ]; then
     timeout -k 5 300 "$run" "$tool" --source "$source_name" --ui --press 2030 --lost-close --transfer "$transfer" \
       --out "$out" --page page.bmp >"$out.log" 2>&1 || rc=$?
     grep -a "close through the manager\|another process\|later MSG_\|opening the source again" "$out.log" | tr -d '\r'
-    closed=$(tr -d '\r' <"$out.log" | sed -n "s/^close through the manager during the $transfer transfer: return code \([0-9]*\), .*the transfer returned \([0-9]*\)$/\1 \2/p")
+    closed=$(tr -d '\r' <"$out.log" | sed -n \
+      "s/^$name: return code \([0-9]*\), .*the transfer returned \([0-9]*\)$/\1 \2/p")
     close_rc=${closed% *} outcome=${closed#* }
     check "$name: the close ran during the transfer" "$([ -n "$closed" ] && echo 1 || echo 0)"
-    check "$name: the source accepts the close (return code ${close_rc:-none})" "$([ "$close_rc" = 0 ] && echo 1 || echo 0)"
-    check "$name: the transfer ends as cancelled (return code ${outcome:-none})" "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
+    check "$name: the source accepts the close (return code ${close_rc:-none})" \
+      "$([ "$close_rc" = 0 ] && echo 1 || echo 0)"
+    check "$name: the transfer ends as cancelled (return code ${outcome:-none})" \
+      "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
     size=$(identify -format '%w %h' "$out-other-1.bmp" 2>/dev/null || echo none)
     echo "$name, another process: $size"
     inch=$(kept 600 150)
