@@ -18,14 +18,18 @@
 // image, MSG_RESET) or reenable (every image, then MSG_DISABLEDS and a new
 // MSG_ENABLEDS with the dialog). --nested has the application's window procedure,
 // run by the messages that the source dispatches during each transfer, send
-// the source MSG_ENDXFER, MSG_RESET, MSG_DISABLEDS and MSG_CLOSEDS: each must
-// be refused as out of sequence. --lost-close (with --ui) presses Scan and,
-// in the middle of the first image's transfer, has the window procedure send
+// the source MSG_ENDXFER, MSG_RESET and MSG_DISABLEDS: each must be refused
+// as out of sequence. --lost-close (with --ui) presses Scan and, in the
+// middle of the first image's transfer, has the window procedure send
 // MSG_CLOSEDS to the source manager as applications do (destination null,
 // the source's identity as data); a manager may forget the source whatever
-// it answers. The application then opens the source again, acquires with its
-// dialog (PREFIX-1.bmp...) and closes it, and another process acquires one
-// image without the dialog (PREFIX-other-1.bmp). --fault makes the first
+// it answers. The answer and the transfer's return code are printed. The
+// application stays and does not open the source: another process acquires
+// one image without the dialog at once (PREFIX-other-1.bmp); then the
+// application ends its acquisition as it would (MSG_ENDXFER, MSG_DISABLEDS,
+// MSG_CLOSEDS through the manager, each answer printed), and at last opens
+// the source again, acquires with its dialog (PREFIX-1.bmp...) and closes
+// it. --fault makes the first
 // round's acquisition meet a fault of the scanner (TransferFault.h: setup,
 // first, middle, last, port-held); the rounds after it must scan as usual. A
 // message box is answered, its text printed, and the run fails unless the
@@ -203,15 +207,11 @@ class AppWindow : public Window {
       const char* name;
     } calls[] = {{DAT_PENDINGXFERS, MSG_ENDXFER, "MSG_ENDXFER"},
                  {DAT_PENDINGXFERS, MSG_RESET, "MSG_RESET"},
-                 {DAT_USERINTERFACE, MSG_DISABLEDS, "MSG_DISABLEDS"},
-                 {DAT_IDENTITY, MSG_CLOSEDS, "MSG_CLOSEDS"}};
+                 {DAT_USERINTERFACE, MSG_DISABLEDS, "MSG_DISABLEDS"}};
     for (const auto& call : calls) {
       TW_PENDINGXFERS pending{};
       TW_USERINTERFACE ui{};
-      TW_IDENTITY identity = client_.Source();
-      TW_MEMREF data = call.dat == DAT_PENDINGXFERS ? TW_MEMREF(&pending)
-                       : call.dat == DAT_USERINTERFACE ? TW_MEMREF(&ui)
-                                                       : TW_MEMREF(&identity);
+      TW_MEMREF data = call.dat == DAT_PENDINGXFERS ? TW_MEMREF(&pending) : TW_MEMREF(&ui);
       TW_UINT16 condition = 0;
       const TW_UINT16 rc = client_.Control(call.dat, call.msg, data, condition);
       std::printf("nested %s during the transfer: return code %u, condition code %u\n", call.name, rc, condition);
@@ -371,9 +371,25 @@ int AnotherProcessAcquires(const Options& o) {
   return code == 0 ? 0 : Fail("another process could not acquire");
 }
 
+// What the application's own ending of an acquisition gets once its close
+// ran: each call returns, whatever it answers.
+void EndAfterClose(TwainClient& client) {
+  TW_PENDINGXFERS pending{};
+  TW_USERINTERFACE ui{};
+  TW_IDENTITY identity = client.Source();
+  TW_UINT16 condition = 0;
+  TW_UINT16 rc = client.Control(DAT_PENDINGXFERS, MSG_ENDXFER, &pending, condition);
+  std::printf("later MSG_ENDXFER: return code %u, condition code %u\n", rc, condition);
+  rc = client.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui, condition);
+  std::printf("later MSG_DISABLEDS: return code %u, condition code %u\n", rc, condition);
+  rc = client.ManagerIdentity(MSG_CLOSEDS, identity, condition);
+  std::printf("later MSG_CLOSEDS: return code %u, condition code %u\n", rc, condition);
+}
+
 // The close that the manager carries out whatever the source answers, sent
-// from the window procedure in the middle of the first transfer; then the
-// source opened again by this process, and used by another.
+// from the window procedure in the middle of the first transfer. This
+// process stays without opening the source while another acquires, then
+// ends its acquisition and at last opens the source again.
 int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options& o) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   if (!Configure(client, o) || !client.Enable(true)) return Fail(client.LastError());
@@ -383,18 +399,17 @@ int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options&
   PostMessageA(window.Handle(), kManagerClose, 0, 0);
   const bool whole = TakeImage(client, o, o.out + "-lost.bmp");
   if (!window.closeRan) return Fail("the close did not run during the transfer");
+  const TW_UINT16 outcome = whole ? TW_UINT16(TWRC_XFERDONE) : client.LastReturn();
   std::printf("close through the manager during the %s transfer: return code %u, condition code %u; "
-              "the transfer %s\n",
-              o.transfer.c_str(), window.closeRc, window.closeCondition, whole ? "ended" : "was cut short");
-  const int pending = client.EndTransfer();
-  std::printf("after the transfer the manager %s the source\n", pending < 0 ? "no longer reaches" : "still reaches");
-  if (pending < 0)
-    client.ForgetSource();
-  else
-    client.CloseSource();
+              "the transfer returned %u\n",
+              o.transfer.c_str(), window.closeRc, window.closeCondition, outcome);
+  if (window.closeRc == TWRC_SUCCESS) client.ForgetSource();
+  const int other = AnotherProcessAcquires(o);
+  EndAfterClose(client);
+  if (other != 0) return other;
+  client.CloseSource();
   std::printf("opening the source again\n");
-  const int result = Acquire(client, window, o, nullptr);
-  return result == 0 ? AnotherProcessAcquires(o) : result;
+  return Acquire(client, window, o, nullptr);
 }
 
 int List(TwainClient& client) {

@@ -226,9 +226,13 @@ if [ "$road" = scanner ]; then
 fi
 # In the middle of each transfer the application's window procedure sends
 # MSG_CLOSEDS to the source manager, as applications send it; Wine's manager
-# forgets the source whatever the source answers. The same process then opens
-# the source again and acquires both areas with its dialog, and another
-# process acquires from the scanner after it.
+# forgets the source whatever the source answers. The source accepts it
+# (return code 0), the transfer ends as cancelled (3) and the close is
+# carried out as it returns. The application stays without opening the
+# source again, and another process acquires an image from the scanner at
+# once; the application's own later MSG_ENDXFER, MSG_DISABLEDS and
+# MSG_CLOSEDS return (failures: the source is closed); then it opens the
+# source again and acquires both areas with its dialog.
 if [ "$road" = scanner ]; then
   for transfer in native memory file; do
     name="close through the manager during the $transfer transfer"
@@ -236,13 +240,29 @@ if [ "$road" = scanner ]; then
     rc=0
     timeout -k 5 300 "$run" "$tool" --source "$source_name" --ui --press 2030 --lost-close --transfer "$transfer" \
       --out "$out" --page page.bmp >"$out.log" 2>&1 || rc=$?
+    grep -a "close through the manager\|another process\|later MSG_\|opening the source again" "$out.log" | tr -d '\r'
+    closed=$(tr -d '\r' <"$out.log" | sed -n \
+      "s/^$name: return code \([0-9]*\), .*the transfer returned \([0-9]*\)$/\1 \2/p")
+    close_rc=${closed% *} outcome=${closed#* }
+    check "$name: the close ran during the transfer" "$([ -n "$closed" ] && echo 1 || echo 0)"
+    check "$name: the source accepts the close (return code ${close_rc:-none})" \
+      "$([ "$close_rc" = 0 ] && echo 1 || echo 0)"
+    check "$name: the transfer ends as cancelled (return code ${outcome:-none})" \
+      "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
+    size=$(identify -format '%w %h' "$out-other-1.bmp" 2>/dev/null || echo none)
+    echo "$name, another process: $size"
+    inch=$(kept 600 150)
+    first_staying=$(tr -d '\r' <"$out.log" | awk '/^another process acquired/ && !o {o = NR}
+      /^opening the source again/ && !r {r = NR} END {print (o && (!r || o < r)) ? 1 : 0}')
+    check "$name: another process acquired an inch at 150 dpi while the first stayed ($size)" \
+      "$([ "$size" = "$inch $inch" ] && [ "$first_staying" = 1 ] && echo 1 || echo 0)"
+    later=$(tr -d '\r' <"$out.log" | grep -c "^later MSG_\(ENDXFER\|DISABLEDS\|CLOSEDS\): return code 1," || true)
+    check "$name: the later MSG_ENDXFER, MSG_DISABLEDS and MSG_CLOSEDS return and fail ($later of 3)" \
+      "$([ "$later" = 3 ] && echo 1 || echo 0)"
     if [ $rc != 0 ]; then
       check "$name: acquire again (exit $rc: $(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
-    grep -a "close through the manager\|manager .* the source\|another process" "$out.log" | tr -d '\r'
-    ran=$(grep -c "close through the manager during the $transfer transfer" "$out.log" || true)
-    check "$name: the close ran during the transfer" "$ran"
     if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
       check "$name: two images after opening again ($(ls "$out"-[0-9]*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue
@@ -252,10 +272,6 @@ if [ "$road" = scanner ]; then
     echo "$name, opened again: colour area $value, gray area $value2"
     check "$name, opened again: colour area $value" "$ok"
     check "$name, opened again: gray area $value2" "$ok2"
-    size=$(identify -format '%w %h' "$out-other-1.bmp" 2>/dev/null || echo none)
-    echo "$name, another process: $size"
-    inch=$(kept 600 150)
-    check "$name: another process acquired an inch at 150 dpi ($size)" "$([ "$size" = "$inch $inch" ] && echo 1 || echo 0)"
   done
 fi
 

@@ -62,3 +62,12 @@ void SourceWindows::DestroyProgress() {
   progress_->Close(0);
   progress_.reset();
 }
+
+// The library is pinned rather than held: a reference that its own code
+// released could be the last one, and that code would return into freed
+// memory. The resources' instance is the library's base address.
+void SourceWindows::KeepLoaded() {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCWSTR>(resources_), &self);
+}

@@ -1,5 +1,6 @@
 // The data source's side of the windowing system: the scan dialog's messages
-// and visibility, the notices to the source manager and the progress window.
+// and visibility, the notices to the source manager and the progress window;
+// and the library's own lifetime against the manager's.
 #pragma once
 
 #include "ProgressDialog.h"
@@ -21,6 +22,8 @@ class SourceWindows : public SourceShell {
   void SetProgress(int percent) override;
   bool PumpProgress() override;
   void DestroyProgress() override;
+
+  void KeepLoaded() override;
 
  private:
   HINSTANCE resources_;

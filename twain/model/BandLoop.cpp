@@ -37,7 +37,7 @@ BandLoop::Read BandLoop::ReadBand(int linesSoFar, int& n) {
     shell_.SetProgress(static_cast<int>((int64_t{linesSoFar} + n) * 100 / Height()));
     cancelled = shell_.PumpProgress() || cancelled;
   }
-  if (cancelled) return Read::Cancelled;
+  if (cancelled || s_.CloseDue) return Read::Cancelled;
   if (n > 0) return Read::Lines;
   const bool cutShort = linesSoFar > 0 && linesSoFar < Height();
   return cutShort && !ui_.IsScannerReady() ? Read::Lost : Read::End;

@@ -51,6 +51,10 @@ struct SourceSession {
   // A triplet or the dialog's Scan is running and may dispatch messages:
   // nested calls that would change what it works on are refused.
   bool Busy = false;
+  // MSG_CLOSEDS came while the source was busy and was accepted: a running
+  // transfer stops at its next band, and the close is carried out once the
+  // application's call returns.
+  bool CloseDue = false;
   std::string FileName = kDefaultFileName;
   TW_UINT16 FileFormat = TWFF_BMP;
 

@@ -21,4 +21,9 @@ class SourceShell {
   // Dispatches the waiting messages; true once the user cancelled.
   virtual bool PumpProgress() = 0;
   virtual void DestroyProgress() = 0;
+
+  // Keeps the source's library loaded until the process ends: a manager may
+  // free it as soon as a close is accepted, while a transfer of the
+  // library's code still runs below that close.
+  virtual void KeepLoaded() = 0;
 };

@@ -40,6 +40,8 @@ TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, T
     outcome = ProcessEvent(static_cast<TW_EVENT*>(data));
   else if (!IsKnownDataType(dg, dat))
     outcome = Failed(TWCC_BADPROTOCOL);
+  else if (s_.Busy && dat == DAT_IDENTITY && msg == MSG_CLOSEDS)
+    outcome = AcceptCloseWhileBusy(data);
   else if (s_.Busy && !IsQuery(dat, msg))
     // Called from a message dispatched by the running work (a transfer's
     // band loop): it would pull the band or the scan from under it.
@@ -47,7 +49,27 @@ TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, T
   else
     outcome = Dispatch(origin, dat, msg, data);
   if (outcome.rc == TWRC_FAILURE) s_.ConditionCode = outcome.cc;
+  CarryOutDueClose();
   return outcome.rc;
+}
+
+// A close from a message that the running work dispatched (a transfer's
+// band loop) cannot be refused: some managers forget the source whatever it
+// answers, and the session (the scan, the dialog, the scanner port lock)
+// would stay with nobody to end it. It is accepted; the work stops at its
+// next band and the close follows as the application's call returns.
+Outcome TwainSource::AcceptCloseWhileBusy(const void* data) {
+  if (!s_.InState(4, 7)) return Failed(TWCC_SEQERROR);
+  if (!data) return Failed(TWCC_BADVALUE);
+  s_.CloseDue = true;
+  shell_.KeepLoaded();
+  return Succeeded();
+}
+
+void TwainSource::CarryOutDueClose() {
+  if (!s_.CloseDue || s_.Busy) return;
+  BusyScope busy(s_);
+  CloseDS();
 }
 
 Outcome TwainSource::Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg, void* data) {
@@ -119,10 +141,10 @@ Outcome TwainSource::OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data) {
 
 // A manager sends MSG_OPENDS only for a source it holds no open session of.
 // One that still holds an earlier session was forgotten by its manager (some
-// carry out a close that the source refused, during a transfer): that session
-// is ended as a close ends it, so that nothing it held (the scan, the dialog,
-// the scanner port lock) outlives it, and the source opens anew. Running work
-// never gets here: the calls it dispatches are refused while it runs.
+// carry out a close that the source refused): that session is ended as a
+// close ends it, so that nothing it held (the scan, the dialog, the scanner
+// port lock) outlives it, and the source opens anew. Running work never gets
+// here: the calls it dispatches are refused while it runs.
 Outcome TwainSource::Reopen(TW_IDENTITY* origin, TW_IDENTITY* data) {
   if (s_.InState(4, 7) && origin) CloseDS();
   return OpenDS(origin, data);
@@ -134,6 +156,8 @@ Outcome TwainSource::CloseDS() {
   s_.UiWindow = nullptr;
   s_.AppIdentity.Id = 0;
   s_.SourceState = 300;
+  // A close that came while this one ran is carried out by it.
+  s_.CloseDue = false;
   return Succeeded();
 }
 

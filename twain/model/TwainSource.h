@@ -26,6 +26,9 @@ class TwainSource {
   Outcome Reopen(TW_IDENTITY* origin, TW_IDENTITY* data);
   Outcome OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data);
   Outcome CloseDS();
+  // A close that reaches the busy source, and its carrying out.
+  Outcome AcceptCloseWhileBusy(const void* data);
+  void CarryOutDueClose();
   Outcome UserInterface(TW_UINT16 msg, TW_USERINTERFACE* ui);
   Outcome EnableDS(TW_USERINTERFACE* ui);
   Outcome PendingXfers(TW_UINT16 msg, TW_PENDINGXFERS* pending);

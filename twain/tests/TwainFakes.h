@@ -56,8 +56,10 @@ class FakeShell : public SourceShell {
   void SetProgress(int percent) override { percents.push_back(percent); }
   bool PumpProgress() override { return cancelAt >= 0 && int(percents.size()) > cancelAt; }
   void DestroyProgress() override { progress = false; }
+  void KeepLoaded() override { keptLoaded = true; }
 
   bool dialogTakes = false;
+  bool keptLoaded = false;
   bool progress = false;
   int cancelAt = -1;  // cancel after this many progress steps
   std::map<void*, bool> shown;

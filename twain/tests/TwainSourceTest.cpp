@@ -295,7 +295,6 @@ TEST(TwainSourceTest, NestedCallsDuringATransferAreRefused) {
     TW_UINT16 dat;
     TW_UINT16 msg;
   } nested[] = {{DAT_USERINTERFACE, MSG_DISABLEDS},
-                {DAT_IDENTITY, MSG_CLOSEDS},
                 {DAT_IDENTITY, MSG_OPENDS},
                 {DAT_PENDINGXFERS, MSG_ENDXFER},
                 {DAT_PENDINGXFERS, MSG_RESET}};
@@ -334,6 +333,67 @@ TEST(TwainSourceTest, NestedCallsDuringATransferAreRefused) {
       EXPECT_EQ(5, h.State()) << what;
       ASSERT_EQ(1, h.source.PrepareXfer()) << what;
       EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
+    }
+  }
+}
+
+// An application closes the source from its window procedure, run by a
+// message that the transfer dispatches in a band: the close is accepted, the
+// transfer stops there as cancelled, and as it returns the source closes
+// with nothing of the session left, so that a manager that forgets the
+// source and one that keeps it see the same. Later calls find the source
+// closed; it opens and acquires again.
+TEST(TwainSourceTest, ACloseDuringATransferIsCarriedOutAsTheTransferReturns) {
+  for (const bool showUi : {true, false}) {
+    for (const TW_UINT16 mech : {TWSX_NATIVE, TWSX_MEMORY, TWSX_FILE}) {
+      // Ten lines in bands of three: the close in the first band or the last.
+      for (const int closingBand : {1, 4}) {
+        const std::string what = std::string(showUi ? "dialog, " : "no dialog, ") + std::to_string(mech) +
+                                 ", band " + std::to_string(closingBand);
+        SourceHarness h;
+        h.ui.blockLines = 3;
+        h.ToState(4);
+        h.UseMech(mech);
+        std::vector<TW_UINT16> answers;
+        h.ui.duringScan = [&] {
+          if (h.ui.Count("Scan") != closingBand) return;
+          EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_IDENTITY, MSG_CLOSEDS, nullptr)) << what;
+          EXPECT_EQ(TWCC_BADVALUE, h.Condition()) << what;
+          // Sent twice, as an impatient application may: both are accepted.
+          for (int i = 0; i < 2; ++i) {
+            TW_IDENTITY identity = h.source.Session().SourceIdentity;
+            answers.push_back(h.Control(DAT_IDENTITY, MSG_CLOSEDS, &identity));
+          }
+          EXPECT_LE(6, h.State()) << what << ": the close waits for the transfer";
+        };
+        ASSERT_EQ(TWRC_SUCCESS, h.Enable(showUi)) << what;
+        if (showUi) ASSERT_EQ(1, h.source.PrepareXfer()) << what;
+        EXPECT_EQ(TWRC_CANCEL, h.Transfer(mech)) << what;
+        EXPECT_EQ((std::vector<TW_UINT16>{TWRC_SUCCESS, TWRC_SUCCESS}), answers) << what;
+        EXPECT_EQ(closingBand, h.ui.Count("Scan")) << what << ": no band after the close";
+        EXPECT_EQ(3, h.State()) << what;
+        EXPECT_TRUE(h.shell.keptLoaded) << what;
+        EXPECT_EQ(h.ui.Count("ScanInit"), h.ui.Count("ScanEnd")) << what << ": the scan was ended";
+        EXPECT_EQ(showUi ? 1 : 0, h.ui.Count("EndScanSession")) << what;
+        EXPECT_EQ(showUi ? 1 : 0, h.ui.Count("CloseUI")) << what;
+        EXPECT_FALSE(h.shell.progress) << what;
+        // A manager that kept the source passes the application's own ending on.
+        TW_UINT16 count = 9;
+        EXPECT_EQ(TWRC_FAILURE, h.EndXfer(count)) << what;
+        EXPECT_EQ(TWCC_SEQERROR, h.Condition()) << what;
+        TW_USERINTERFACE ui{};
+        EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui)) << what;
+        EXPECT_EQ(TWCC_SEQERROR, h.Condition()) << what;
+        TW_IDENTITY identity = h.source.Session().SourceIdentity;
+        EXPECT_EQ(TWRC_FAILURE, h.Control(DAT_IDENTITY, MSG_CLOSEDS, &identity)) << what;
+        EXPECT_EQ(TWCC_SEQERROR, h.Condition()) << what;
+        EXPECT_EQ(showUi ? 1 : 0, h.ui.Count("CloseUI")) << what << ": closed once";
+        h.ui.duringScan = nullptr;
+        ASSERT_EQ(TWRC_SUCCESS, h.Open()) << what;
+        ASSERT_EQ(TWRC_SUCCESS, h.Enable(showUi)) << what;
+        if (showUi) ASSERT_EQ(1, h.source.PrepareXfer()) << what;
+        EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
+      }
     }
   }
 }
@@ -400,8 +460,8 @@ TEST(TwainSourceTest, TheDialogsSessionEndsOnceWhateverEndsTheAcquisition) {
   }
 }
 
-// A manager that carried out a close which the source refused (during a
-// transfer) holds no record of the source and opens it again: the forgotten
+// A manager that carried out a close which the source refused holds no
+// record of the source and opens it again: the forgotten
 // session ends as a close would end it, once, and the source acquires anew.
 TEST(TwainSourceTest, OpeningASourceThatStillHoldsASessionEndsThatSessionFirst) {
   for (int state = 4; state <= 7; ++state) {

@@ -55,6 +55,18 @@ class LoadedSource {
     FreeLibrary(module_);
   }
   bool Loaded() const { return entry_ != nullptr; }
+  // Whether the library is still mapped, whoever holds it.
+  bool Mapped() const {
+    HMODULE module = nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCSTR>(entry_), &module) != 0;
+  }
+  // The reference freed as a manager frees the library of a source that it
+  // closed; the object no longer frees it.
+  void Release() {
+    FreeLibrary(module_);
+    module_ = nullptr;
+  }
 
   TW_UINT16 Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) { return entry_(&app_, dg, dat, msg, data); }
   TW_UINT16 Control(TW_UINT16 dat, TW_UINT16 msg, void* data) { return Call(DG_CONTROL, dat, msg, data); }
@@ -293,6 +305,53 @@ TEST(SourceWithoutUi, ListsButDoesNotOpen) {
   EXPECT_STREQ("Torvane", source.Identity().Manufacturer);
   EXPECT_EQ(TWRC_FAILURE, source.Open());
   EXPECT_EQ(TWCC_OPERATIONERROR, source.Condition());
+}
+
+// An application's window whose procedure closes the source when a posted
+// message reaches it, the manager freeing the library once the close is
+// accepted.
+constexpr UINT kCloseSource = WM_APP + 1;
+LoadedSource* sourceToClose = nullptr;
+TW_UINT16 closeAnswer = TWRC_FAILURE;
+
+LRESULT CALLBACK ClosingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kCloseSource) return DefWindowProcA(window, message, wParam, lParam);
+  TW_IDENTITY closing{};
+  closeAnswer = sourceToClose->Control(DAT_IDENTITY, MSG_CLOSEDS, &closing);
+  if (closeAnswer == TWRC_SUCCESS) sourceToClose->Release();
+  return 0;
+}
+
+// The close comes from the message that the progress window's pump
+// dispatches in the middle of a transfer: the library that the manager frees
+// stays loaded under the transfer, which returns cancelled, and the session's
+// scan user interface is closed and freed. Last: the library stays loaded.
+TEST(SourceFreedByItsManager, StaysLoadedUnderATransferThatTheCloseInterrupts) {
+  WriteBufferKeys();
+  LoadedSource source("twain_fakeui");
+  ASSERT_TRUE(source.Loaded());
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = ClosingWindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "SourceEntryCloser";
+  ASSERT_NE(0, RegisterClassA(&windowClass));
+  HWND window = CreateWindowA("SourceEntryCloser", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance,
+                              nullptr);
+  ASSERT_NE(nullptr, window);
+  ASSERT_EQ(TWRC_SUCCESS, source.Open());
+  ASSERT_EQ(TWRC_SUCCESS, source.EnableWithoutUi(true));
+  SetEnvironmentVariableA(kFakeClosedVariable, nullptr);
+  sourceToClose = &source;
+  PostMessageA(window, kCloseSource, 0, 0);
+  TW_HANDLE image = nullptr;
+  EXPECT_EQ(TWRC_CANCEL, source.Image(DAT_IMAGENATIVEXFER, MSG_GET, &image));
+  EXPECT_EQ(TWRC_SUCCESS, closeAnswer);
+  EXPECT_EQ(nullptr, image);
+  EXPECT_TRUE(source.Mapped());
+  EXPECT_NE(0u, GetEnvironmentVariableA(kFakeClosedVariable, nullptr, 0)) << "no UI_CloseUI";
+  EXPECT_EQ(nullptr, GetModuleHandleA("zqui32.dll")) << "the scan user interface outlives the close";
+  DestroyWindow(window);
+  UnregisterClassA("SourceEntryCloser", windowClass.hInstance);
 }
 
 }  // namespace
