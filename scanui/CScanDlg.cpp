@@ -207,7 +207,7 @@ void CScanDlg::OnTimer(UINT_PTR id) {
   const Running running(*this);
   if (id == kStartTimer) {
     if (!initialised_) return;
-    if (splash_ && IsWindow(splash_)) DestroyWindow(splash_);
+    if (IsWindow(splash_)) DestroyWindow(splash_);
     splash_ = nullptr;
     if (panelAtStart_ && !IsWindowVisible(Handle())) return;
     if (panelAtStart_ && !panel_) TogglePanel();
