@@ -71,10 +71,8 @@ void CScanDlg::RunModal() { DoModal(nullptr); }
 
 bool CScanDlg::OnInit() {
   if (StartTimer(kStartTimer, kStartMs)) startTimerArmed_ = true;
-  if (!standard_) {
-    splash_ = new CSplashDlg("", Handle());
-    if (!splash_->Show()) splash_ = nullptr;
-  }
+  // Only its window is kept: Enter or Escape closes it, and its object goes.
+  if (!standard_) splash_ = (new CSplashDlg("", Handle()))->Show();
   BroadcastOpened(true);
   icon_ = LoadIconA(ScanUiEnvironment().resources, MAKEINTRESOURCEA(kIcon));
   accelerators_ = LoadAcceleratorsA(ScanUiEnvironment().resources, MAKEINTRESOURCEA(kAccelerators));
@@ -209,10 +207,8 @@ void CScanDlg::OnTimer(UINT_PTR id) {
   const Running running(*this);
   if (id == kStartTimer) {
     if (!initialised_) return;
-    if (splash_) {
-      DestroyWindow(splash_->Handle());
-      splash_ = nullptr;
-    }
+    if (IsWindow(splash_)) DestroyWindow(splash_);
+    splash_ = nullptr;
     if (panelAtStart_ && !IsWindowVisible(Handle())) return;
     if (panelAtStart_ && !panel_) TogglePanel();
     StopTimer(kStartTimer);

@@ -30,7 +30,6 @@ class CRulerWnd;
 class CScanProgressWnd;
 class CSettingPanelDlg;
 class CSkinStore;
-class CSplashDlg;
 class CUiDib;
 
 class CScanDlg : public Dialog,
@@ -239,7 +238,7 @@ class CScanDlg : public Dialog,
   CRulerWnd* rulers_[2] = {nullptr, nullptr};
   CProgressBarWnd* progressBar_ = nullptr;
   std::unique_ptr<CSettingPanelDlg> panel_;
-  CSplashDlg* splash_ = nullptr;
+  HWND splash_ = nullptr;
   CScanProgressWnd* progressWindow_ = nullptr;
   std::array<CSkinButton*, 6> variations_{};
   std::map<UINT, CSkinButton*> skinButtons_;

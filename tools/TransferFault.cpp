@@ -14,6 +14,12 @@ constexpr DWORD kHolderWaitMs = 30000;
 // The holder gives the lock back on its own once a run has long ended.
 constexpr DWORD kHolderLongestMs = 300000;
 constexpr DWORD kIdleWaitMs = 5000;
+// Native and file transfers are one call: an application timer set before
+// it, due this long after, is dispatched by the source's own message pump in
+// the middle of the image (the area's transfer takes several times as long).
+constexpr UINT kMidImageMs = 150;
+// The scanner comes back, and Scan is pressed again this long after.
+constexpr DWORD kPlugWaitMs = 1500;
 
 using GetScanPortFn = HMODULE(__cdecl*)(DWORD);
 using ReleaseScanPortFn = BOOL(__cdecl*)(HMODULE);
@@ -24,11 +30,33 @@ bool Unplug(const char* when) {
   return answer == "ok";
 }
 
-// Runs from the message dispatch of the source's first UI_Scan, before the
-// scanner is read.
+// The place the application's timer unplugs at, when it was set, and
+// whether it did.
+const char* timerPlace = nullptr;
+DWORD timerSet = 0;
+bool timerUnplugged = false;
+
+// Runs from a message dispatch of the source during the transfer call.
 void CALLBACK UnplugOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
-  Unplug("in the first band");
+  std::printf("timer due after %lu ms\n", static_cast<unsigned long>(GetTickCount() - timerSet));
+  timerUnplugged = Unplug(timerPlace);
+}
+
+UINT_PTR SetUnplugTimer(UINT ms, const char* place) {
+  timerPlace = place;
+  timerSet = GetTickCount();
+  timerUnplugged = false;
+  return SetTimer(nullptr, 0, ms, UnplugOnTimer);
+}
+
+// Dispatches this thread's messages (the dialog's among them) for ms; false
+// when the source sends an event meanwhile.
+bool WaitDispatching(TwainClient& client, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < ms; waited = GetTickCount() - start)
+    if (client.WaitForSourceEvent(ms - waited) != MSG_NULL) return false;
+  return true;
 }
 
 const char* ReturnName(TW_UINT16 rc) {
@@ -46,7 +74,7 @@ bool TransferFault::Parse(const std::string& name, const std::string& transfer, 
   const bool memory = transfer == "memory";
   if (name == "setup") kind = Kind::kUnplugAfterSetUp;
   else if (name == "first") kind = Kind::kUnplugInFirstBand;
-  else if (name == "middle" && memory) kind = Kind::kUnplugMidImage;
+  else if (name == "middle") kind = Kind::kUnplugMidImage;
   else if (name == "last" && memory) kind = Kind::kUnplugAtLastBand;
   else if (name == "port-held") kind = Kind::kPortHeld;
   else return false;
@@ -68,19 +96,30 @@ bool TransferFault::EndFaultyRound(TwainClient& client) {
   std::printf("transfer through the fault %s: return code %u, condition code %u, %d message box(es)\n",
               ReturnName(rc), rc, condition, boxes);
   boxesExpected_ = boxes;
-  return CheckOutcome(rc, condition, boxes) && RemoveFault() && EndAcquisition(client, rc) && DialogIdle(client);
+  if (!CheckOutcome(rc, condition, boxes) || !EndAcquisition(client, rc) || !RemoveFault()) return false;
+  return (kind_ == Kind::kPortHeld || WaitDispatching(client, kPlugWaitMs)) && DialogIdle(client);
 }
 
 TW_UINT16 TransferFault::TransferThroughFault(TwainClient& client) {
   TW_IMAGEINFO info{};
   if (!client.ImageInfo(info)) return TWRC_FAILURE;
   if (kind_ == Kind::kUnplugAfterSetUp && !Unplug("after the scan's set-up")) return TWRC_FAILURE;
+  UINT_PTR timer = 0;
   if (kind_ == Kind::kUnplugInFirstBand) {
     // Due before the transfer starts: the first dispatch inside it runs it.
-    SetTimer(nullptr, 0, USER_TIMER_MINIMUM, UnplugOnTimer);
+    timer = SetUnplugTimer(USER_TIMER_MINIMUM, "in the first band");
     Sleep(3 * USER_TIMER_MINIMUM);
   }
-  return Transfer(client, uint32_t(info.ImageLength)) ? TWRC_XFERDONE : client.LastReturn();
+  if (kind_ == Kind::kUnplugMidImage && transfer_ != "memory")
+    timer = SetUnplugTimer(kMidImageMs, "in the middle of the image");
+  const DWORD start = GetTickCount();
+  const TW_UINT16 rc = Transfer(client, uint32_t(info.ImageLength)) ? TWRC_XFERDONE : client.LastReturn();
+  std::printf("the transfer call returned after %lu ms\n", static_cast<unsigned long>(GetTickCount() - start));
+  if (timer && !timerUnplugged) {
+    KillTimer(nullptr, timer);
+    std::printf("the transfer ended before the timer's unplug\n");
+  }
+  return rc;
 }
 
 bool TransferFault::Transfer(TwainClient& client, uint32_t height) {
@@ -96,12 +135,14 @@ bool TransferFault::Transfer(TwainClient& client, uint32_t height) {
   });
 }
 
-// Where no line came, the transfer fails with its condition and says why
+// Where no line came, or where the scanner went inside a native or file
+// transfer's one call, the transfer fails with its condition and says why
 // once; the end-to-end script judges the outcome of every fault.
 bool TransferFault::CheckOutcome(TW_UINT16 rc, TW_UINT16 condition, int boxes) {
-  const bool noLine = kind_ == Kind::kUnplugAfterSetUp || kind_ == Kind::kUnplugInFirstBand;
-  if (noLine && (rc != TWRC_FAILURE || condition != TWCC_OPERATIONERROR || boxes != 1)) {
-    std::printf("the transfer without a line must fail as an operation error with one message\n");
+  const bool oneCall = kind_ == Kind::kUnplugAfterSetUp || kind_ == Kind::kUnplugInFirstBand ||
+                       (kind_ == Kind::kUnplugMidImage && transfer_ != "memory");
+  if (oneCall && (rc != TWRC_FAILURE || condition != TWCC_OPERATIONERROR || boxes != 1)) {
+    std::printf("the transfer must fail as an operation error with one message\n");
     return false;
   }
   if (rc == TWRC_FAILURE && condition == TWCC_SUCCESS) {
@@ -122,8 +163,9 @@ bool TransferFault::RemoveFault() {
   return answer == "ok";
 }
 
-// A failed transfer leaves the acquisition in state 6, where it is reset;
-// any other ends its transfer, and images still pending are reset.
+// A failed transfer leaves the acquisition in state 6, where it is reset
+// (while the scanner is still unplugged); any other ends its transfer, and
+// images still pending are reset.
 bool TransferFault::EndAcquisition(TwainClient& client, TW_UINT16 rc) {
   TW_PENDINGXFERS pending{};
   pending.Count = 1;

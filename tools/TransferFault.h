@@ -2,9 +2,11 @@
 // scanner: unplugged (the virtual scanner's unplug hook) after the scan's
 // set-up, in the first band, in the middle of the image or before its last
 // band, or its port lock held by another process while the dialog's Scan sets
-// the scan up. The application takes the transfer as it ends, ends the
-// acquisition, the fault goes (plugged back, lock released), and the dialog
-// must be back in its idle look for the next Scan.
+// the scan up. Inside the one call of a native or file transfer the unplug
+// comes from an application timer set before the call, which the source's
+// own message pump dispatches. The application takes the transfer as it
+// ends, ends the acquisition, the fault goes (plugged back, lock released),
+// and 1.5 s later the dialog must be back in its idle look for the next Scan.
 #pragma once
 
 #include "MessageBoxGuard.h"

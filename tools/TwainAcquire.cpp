@@ -7,7 +7,7 @@
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
 //                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]
-//                [--page PAGE.bmp] [--fault FAULT] [--out PREFIX]
+//                [--page PAGE.bmp] [--fault FAULT [--reopen]] [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
@@ -33,7 +33,11 @@
 // round's acquisition meet a fault of the scanner (TransferFault.h: setup,
 // first, middle, last, port-held); the rounds after it must scan as usual. A
 // message box is answered, its text printed, and the run fails unless the
-// fault brought it. Exit code 0 when every image came,
+// fault brought it. --reopen then has the application close the source and
+// open it again with its dialog, post Enter and Escape (IDOK, IDCANCEL) to
+// each window that the dialog shows with it, as a user clears what popped up,
+// press the button again and take every image (PREFIX-reopened-1.bmp...); a
+// close request the keys bring is let be. Exit code 0 when every image came,
 // 3 when the source asked to be closed instead, else 1 (2: bad arguments).
 #include "ArgumentChecks.h"
 #include "MessageBoxGuard.h"
@@ -84,6 +88,7 @@ struct Options {
   bool pageGiven = false;
   std::string fault;
   std::optional<TransferFault::Kind> faultKind;
+  bool reopen = false;
   std::string out = "twain";
 };
 
@@ -93,7 +98,7 @@ int Usage() {
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
                "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]\n"
-               "                    [--page PAGE.bmp] [--fault FAULT] [--out PREFIX]\n");
+               "                    [--page PAGE.bmp] [--fault FAULT [--reopen]] [--out PREFIX]\n");
   return 2;
 }
 
@@ -113,6 +118,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--no-indicators") o.indicators = false;
     else if (arg == "--nested") o.nested = true;
     else if (arg == "--lost-close") o.lostClose = true;
+    else if (arg == "--reopen") o.reopen = true;
     else if (!hasValue) return false;
     else if (arg == "--source") o.source = argv[++i];
     else if (arg == "--transfer") o.transfer = argv[++i];
@@ -147,7 +153,8 @@ bool Parse(int argc, char** argv, Options& o) {
   }
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
-         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press));
+         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press)) &&
+         (!o.reopen || o.faultKind);
 }
 
 int Fail(const std::string& what) {
@@ -169,19 +176,24 @@ bool Configure(TwainClient& client, const Options& o) {
 }
 
 // Waits, the loop running, for the source's dialog (the window with its Scan
-// button), then posts it the command id.
-bool PressInDialog(TwainClient& client, int id) {
+// button); null when it does not show.
+HWND WaitForDialog(TwainClient& client) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kDialogTimeoutMs) {
-    if (HWND dialog = FindThreadDialog(GetCurrentThreadId(), scan_ids::kScan)) {
-      char title[128] = {};
-      GetWindowTextA(dialog, title, sizeof title);
-      std::printf("dialog \"%s\" shown; pressing %d\n", title, id);
-      return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id))) != 0;
-    }
-    if (client.WaitForSourceEvent(100) != MSG_NULL) return false;
+    if (HWND dialog = FindThreadDialog(GetCurrentThreadId(), scan_ids::kScan)) return dialog;
+    if (client.WaitForSourceEvent(100) != MSG_NULL) return nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+// Posts the source's dialog the command id once it shows.
+bool PressInDialog(TwainClient& client, int id) {
+  const HWND dialog = WaitForDialog(client);
+  if (!dialog) return false;
+  char title[128] = {};
+  GetWindowTextA(dialog, title, sizeof title);
+  std::printf("dialog \"%s\" shown; pressing %d\n", title, id);
+  return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id))) != 0;
 }
 
 // The application's window. A message posted to it before a transfer is
@@ -412,6 +424,54 @@ int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options&
   return Acquire(client, window, o, nullptr);
 }
 
+BOOL CALLBACK CollectShown(HWND window, LPARAM list) {
+  if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+// Enter and Escape on each shown window of this thread but the application's
+// own, as a user clearing the windows that popped up presses them.
+void PressEnterAndEscape(HWND own) {
+  std::vector<HWND> shown;
+  EnumThreadWindows(GetCurrentThreadId(), CollectShown, LPARAM(&shown));
+  for (HWND window : shown) {
+    if (window == own) continue;
+    char title[128] = {};
+    GetWindowTextA(window, title, sizeof title);
+    RECT place{};
+    GetWindowRect(window, &place);
+    std::printf("window \"%s\", %ldx%ld: Enter and Escape\n", title, place.right - place.left,
+                place.bottom - place.top);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+}
+
+// After the acquisitions through the fault: the source closed, opened again
+// with its dialog, its windows given Enter and Escape, and Scan pressed.
+int ReopenAfterFault(TwainClient& client, AppWindow& window, Options o) {
+  std::printf("opening the source again\n");
+  if (!client.OpenSource(o.source)) return Fail(client.LastError());
+  if (!Configure(client, o) || !client.Enable(true)) return Fail(client.LastError());
+  if (!WaitForDialog(client)) return Fail("the source's dialog did not show");
+  PressEnterAndEscape(window.Handle());
+  if (!PressInDialog(client, o.press)) return Fail("the source's dialog went");
+  TW_UINT16 event = client.WaitForSourceEvent(kEventTimeoutMs);
+  if (event == MSG_CLOSEDSREQ) {
+    std::printf("close request let be\n");
+    event = client.WaitForSourceEvent(kEventTimeoutMs);
+  }
+  if (event != MSG_XFERREADY) return Fail(client.LastError());
+  std::printf("transfer ready\n");
+  o.out += "-reopened";
+  const int images = TransferAll(client, window, o, 0, false);
+  if (images < 0) return Fail(client.LastError());
+  std::printf("%d image(s) acquired after opening again\n", images);
+  if (!client.Disable()) return Fail(client.LastError());
+  client.CloseSource();
+  return 0;
+}
+
 int List(TwainClient& client) {
   for (const TW_IDENTITY& source : client.Sources())
     std::printf("source \"%s\" of %s (%s), version %u.%u\n", source.ProductName, source.Manufacturer,
@@ -448,9 +508,10 @@ int main(int argc, char** argv) {
     fault = std::make_unique<TransferFault>(*options.faultKind, options.transfer, FullPath(options.out + "-fault.bmp"),
                                             guard);
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
-  const int result = options.list        ? List(client)
-                     : options.lostClose ? AcquireAfterLostClose(client, parent, options)
-                                         : Acquire(client, parent, options, fault.get());
+  int result = options.list        ? List(client)
+               : options.lostClose ? AcquireAfterLostClose(client, parent, options)
+                                   : Acquire(client, parent, options, fault.get());
+  if (result == 0 && options.reopen) result = ReopenAfterFault(client, parent, options);
   client.CloseSource();
   client.CloseManager();
   parent.Destroy();

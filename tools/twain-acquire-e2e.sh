@@ -276,29 +276,38 @@ if [ "$road" = scanner ]; then
 fi
 
 # Each first acquisition of a dialog meets a fault: the scanner unplugged
-# after the scan's set-up, in the first band, in the middle of the image or
-# before its last band (memory transfer, whose strips are the bands), or the
-# scanner port lock held by another process while the dialog's Scan sets up
-# the scan. Each transfer through a fault fails as an operation error, and
-# one through an unplug shows the driver's message. The application ends the
-# acquisition, the scanner is plugged back (the lock released), the dialog
-# must be idle, and Scan pressed in the same dialog gives the whole area. One
-# area over most of the page, in colour: three bands.
+# after the scan's set-up, in the first band, in the middle of the image
+# (inside the one call of a native or file transfer, by an application timer
+# that the source's message pump dispatches; between the memory transfer's
+# strips, which are the bands) or before its last band, or the scanner port
+# lock held by another process while the dialog's Scan sets up the scan. Each
+# transfer through a fault fails as an operation error, and one through an
+# unplug shows the driver's message. The application resets the acquisition,
+# the scanner is plugged back (the lock released), 1.5 s later the dialog must
+# be idle, and Scan pressed in the same dialog gives the whole area. With
+# "reopen" the application then closes the source, opens it again with its
+# dialog, gives Enter and Escape to each window the dialog shows (its splash
+# among them), presses Scan and must get the area once more. One area over
+# most of the page, in colour: three bands.
 if [ "$road" = faults ]; then
   { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
     area 0 0 0 0 33 24; } >"$installed/scanui.ini"
-  # The cases, TRANSFER:FAULT: each transfer unplugged after the set-up and
-  # in the first band, the memory transfer also in the middle of the image
-  # and before its last band, and the port lock held during the native
-  # transfer's set-up. FAULT_CASES runs a list of its own instead.
-  cases="native:setup native:first memory:setup memory:first memory:middle memory:last file:setup file:first"
-  cases+=" native:port-held"
+  # The cases, TRANSFER:FAULT[:reopen]: each transfer unplugged after the
+  # set-up, in the first band and in the middle of the image, the memory
+  # transfer also before its last band, the port lock held during the native
+  # transfer's set-up, and the source opened again after a native and a file
+  # transfer unplugged in the middle. FAULT_CASES runs a list of its own
+  # instead.
+  cases="native:setup native:first native:middle memory:setup memory:first memory:middle memory:last"
+  cases+=" file:setup file:first file:middle native:port-held native:middle:reopen file:middle:reopen"
   for fault_case in ${FAULT_CASES:-$cases}; do
-    IFS=: read -r transfer fault <<<"$fault_case"
-    name="dialog, $transfer transfer, $fault fault"
-    out=fault-$transfer-$fault
+    IFS=: read -r transfer fault then <<<"$fault_case"
+    name="dialog, $transfer transfer, $fault fault${then:+, $then}"
+    out=fault-$transfer-$fault${then:+-$then}
+    reopen=()
+    [ "$then" = reopen ] && reopen=(--reopen)
     if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --rounds 2 --transfer "$transfer" \
-      --fault "$fault" --out "$out" --page page.bmp; then
+      --fault "$fault" "${reopen[@]}" --out "$out" --page page.bmp; then
       check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
@@ -318,6 +327,16 @@ if [ "$road" = faults ]; then
     read -r value ok < <(area_match "$out-1.bmp" rgb 0)
     echo "$name: $(grep -a 'transfer through the fault' "$out.log" | tr -d '\r'); next image $value"
     check "$name: the next Scan's image $value" "$ok"
+    [ "$then" = reopen ] || continue
+    splash=$(grep -ac 'window "", 311x199: Enter and Escape' "$out.log" || true)
+    check "$name: Enter and Escape on the reopened dialog's splash" "$splash"
+    if [ ! -f "$out-reopened-1.bmp" ] || [ -f "$out-reopened-2.bmp" ]; then
+      check "$name: one image after opening again ($(ls "$out"-reopened-*.bmp 2>/dev/null | tr '\n' ' '))" 0
+      continue
+    fi
+    read -r value ok < <(area_match "$out-reopened-1.bmp" rgb 0)
+    echo "$name: opened again, image $value"
+    check "$name: the image after opening again $value" "$ok"
   done
 fi
 echo "$passed passed, $failed failed"

@@ -10,6 +10,7 @@
 #include "CScanDlg.h"
 #include "CScanProgressWnd.h"
 #include "CSettingPanelDlg.h"
+#include "CSplashDlg.h"
 #include "DataSourceNotice.h"
 #include "UiTestKit.h"
 #include "IniAreaProfile.h"
@@ -659,6 +660,44 @@ TEST_F(ScanDialogTest, SkinnedLookWithFiveResolutionDigits) {
   RECT scan;
   GetWindowRect(Item(2030), &scan);
   EXPECT_EQ(scan.left - window.left, 235);
+  dialog.reset();
+  FreeLibrary(library);
+}
+
+// The window the skinned dialog shows while it builds itself, owned by it.
+struct OwnedSearch {
+  HWND owner, found;
+};
+BOOL CALLBACK TakeShownOwned(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<OwnedSearch*>(data);
+  if (IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == search->owner) search->found = hwnd;
+  return search->found ? FALSE : TRUE;
+}
+HWND ShownSplashOf(HWND dialog) {
+  OwnedSearch search{dialog, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), TakeShownOwned, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A user's Enter and Escape close the splash before the dialog's start timer
+// takes it down: the timer then touches no other window, even one whose object
+// took the splash object's place.
+TEST_F(ScanDialogTest, EnterAndEscapeOnTheSplashLeaveTheStartTimerNothingToDestroy) {
+  EnvironmentScope skinned(false);
+  const HMODULE library = BindSkinLibrary();
+  dialog = std::make_unique<CScanDlg>(false, services, data);
+  ASSERT_TRUE(dialog->CreateUI(parent.Handle(), false));
+  const HWND splash = ShownSplashOf(dialog->Handle());
+  ASSERT_TRUE(splash) << "the splash shows until the start timer";
+  SendMessageA(splash, WM_COMMAND, IDOK, 0);
+  SendMessageA(splash, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindow(splash));
+  auto* other = new CSplashDlg("", nullptr);
+  const HWND otherWindow = other->Show();
+  ASSERT_TRUE(otherWindow);
+  Settle(300);
+  EXPECT_TRUE(IsWindow(otherWindow)) << "the start timer destroyed a window not its own";
+  DestroyWindow(otherWindow);
   dialog.reset();
   FreeLibrary(library);
 }

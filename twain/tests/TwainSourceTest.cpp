@@ -398,6 +398,19 @@ TEST(TwainSourceTest, ACloseDuringATransferIsCarriedOutAsTheTransferReturns) {
   }
 }
 
+// The scanner lost after the first lines of the image (unplugged): the
+// transfer fails and the application resets the acquisition.
+template <TW_UINT16 kMech>
+void TransferCutOffAndReset(SourceHarness& h) {
+  h.ui.linesAvailable = 4;
+  h.ui.blockLines = 2;
+  h.ui.ready = 0;
+  EXPECT_EQ(TWRC_FAILURE, h.Transfer(kMech));
+  EXPECT_EQ(TWCC_OPERATIONERROR, h.Condition());
+  h.ui.ready = 1;
+  EXPECT_EQ(TWRC_SUCCESS, h.Control(DAT_PENDINGXFERS, MSG_RESET, &h.pending));
+}
+
 // However an acquisition started by the dialog's Scan ends, the dialog's
 // session ends exactly once and the dialog can start the next one.
 TEST(TwainSourceTest, TheDialogsSessionEndsOnceWhateverEndsTheAcquisition) {
@@ -431,6 +444,9 @@ TEST(TwainSourceTest, TheDialogsSessionEndsOnceWhateverEndsTheAcquisition) {
          h.Enable(true);
        }},
       {"no area", 0, 1, [](SourceHarness& h) { EXPECT_EQ(TWRC_CANCEL, h.Transfer(TWSX_NATIVE)); }},
+      {"native image cut off by a lost scanner", 1, 1, TransferCutOffAndReset<TWSX_NATIVE>},
+      {"memory image cut off by a lost scanner", 1, 1, TransferCutOffAndReset<TWSX_MEMORY>, TWSX_MEMORY},
+      {"file image cut off by a lost scanner", 1, 1, TransferCutOffAndReset<TWSX_FILE>, TWSX_FILE},
       {"session not started", 1, 0, [](SourceHarness& h) { EXPECT_EQ(TWRC_CANCEL, h.Transfer(TWSX_FILE)); },
        TWSX_FILE},
   };
