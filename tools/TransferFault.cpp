@@ -179,12 +179,15 @@ bool TransferFault::EndAcquisition(TwainClient& client, TW_UINT16 rc) {
   return true;
 }
 
-// The dialog's idle look: Scan enabled, Stop hidden.
+// The dialog's idle look: the shown dialog enabled (a disabled one takes no
+// Scan; the message box that it owned gives it back once answered), Scan
+// enabled, Stop hidden.
 bool TransferFault::DialogIdle(TwainClient& client) {
   const DWORD start = GetTickCount();
   for (;;) {
     const HWND dialog = FindThreadDialog(GetCurrentThreadId(), scan_ids::kScan);
-    const bool idle = dialog && IsWindowEnabled(GetDlgItem(dialog, scan_ids::kScan)) &&
+    const bool idle = dialog && IsWindowEnabled(dialog) &&
+                      IsWindowEnabled(GetDlgItem(dialog, scan_ids::kScan)) &&
                       !IsWindowVisible(GetDlgItem(dialog, scan_ids::kStop));
     if (idle) {
       std::printf("the dialog is idle\n");

@@ -26,8 +26,8 @@ rm -f ./*.bmp
 # from its place and keeps it in its settings.
 mkdir -p settings
 { cat "$bin/zqoem.ini" 2>/dev/null || true; printf '[version]\r\nver=V2.10\r\n'; } >settings/zqoem.ini
-area() {  # n mode x y width height
-  printf 'ScanParam%d=1,1,1,0,%d,150,10,130,140,100,0,0,128,0,0,0,100,100\r\n' "$1" "$2"
+area() {  # n mode x y width height [dpi]
+  printf 'ScanParam%d=1,1,1,0,%d,%d,10,130,140,100,0,0,128,0,0,0,100,100\r\n' "$1" "$2" "${7:-150}"
   printf 'ScanPost%d=1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' "$1"
   printf 'RectXOffset%d=%d\r\nRectYOffset%d=%d\r\nRectWidth%d=%d\r\nRectHeight%d=%d\r\n' "$1" "$3" "$1" "$4" \
     "$1" "$5" "$1" "$6"
@@ -142,15 +142,18 @@ for transfer in native memory file; do
   done
 done
 # The image of area n, against the page at the window the dialog kept for
-# it: its size that of the window at 150 dpi (within 2 pixels), its pixels
-# those of the page there. A window edge in hundredths of an inch falls
-# between the scanner's pixels, so the best of the places one pixel around
-# counts, and the bound is 35 dB.
-area_match() {  # out.bmp pixel n: "value ok"
-  local l t r b iw ih best=0
+# it: its size that of the window at the area's resolution (150 dpi unless
+# given; within 2 pixels), its pixels those of the page there. A window edge
+# in hundredths of an inch falls between the scanner's pixels, so the best of
+# the places one pixel around counts, and the bound is 35 dB.
+area_match() {  # out.bmp pixel n [dpi]: "value ok"
+  local l t r b iw ih best=0 d=${4:-150}
+  local page_ref=ref-$2.png page_w=$w page_h=$h
+  [ "$d" = 150 ] || page_ref=ref$d-$2.png page_w=$(kept 1200 "$d") page_h=$(kept 900 "$d")
   IFS=, read -r l t r b < <(sed -n "s/^ScanParam$3=//p" "$installed/scanui.ini" | tr -d '\r' | cut -d, -f15-18)
   read -r iw ih < <(identify -format '%w %h\n' "$1" 2>/dev/null || echo 0 0)
-  local x0=$(((l * 3 + 1) / 2)) y0=$(((t * 3 + 1) / 2)) ew=$(((r - l) * 3 / 2)) eh=$(((b - t) * 3 / 2))
+  # Hundredths of an inch to pixels, the places rounded, the extents cut.
+  local x0=$(((l * d + 50) / 100)) y0=$(((t * d + 50) / 100)) ew=$(((r - l) * d / 100)) eh=$(((b - t) * d / 100))
   if [ $((iw - ew)) -gt 2 ] || [ $((ew - iw)) -gt 2 ] || [ $((ih - eh)) -gt 2 ] || [ $((eh - ih)) -gt 2 ]; then
     echo "size:${iw}x$ih/${ew}x$eh 0"
     return
@@ -160,8 +163,8 @@ area_match() {  # out.bmp pixel n: "value ok"
   for dy in -1 0 1; do
     for dx in -1 0 1; do
       local x=$((x0 + dx)) y=$((y0 + dy))
-      [ $x -ge 0 ] && [ $y -ge 0 ] && [ $((x + iw)) -le "$w" ] && [ $((y + ih)) -le "$h" ] || continue
-      convert "ref-$2.png" -crop "${iw}x$ih+$x+$y" +repage ref.png
+      [ $x -ge 0 ] && [ $y -ge 0 ] && [ $((x + iw)) -le "$page_w" ] && [ $((y + ih)) -le "$page_h" ] || continue
+      convert "$page_ref" -crop "${iw}x$ih+$x+$y" +repage ref.png
       best=$(awk -v v="$(psnr ref.png out.png)" -v b="$best" 'BEGIN {print (v > b) ? v : b}')
     done
   done
@@ -288,10 +291,10 @@ fi
 # "reopen" the application then closes the source, opens it again with its
 # dialog, gives Enter and Escape to each window the dialog shows (its splash
 # among them), presses Scan and must get the area once more. One area over
-# most of the page, in colour: three bands.
+# most of the page, in colour: three bands at 150 dpi; the unplugs in the
+# middle of the image come at 300 dpi, well inside it.
 if [ "$road" = faults ]; then
-  { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
-    area 0 0 0 0 33 24; } >"$installed/scanui.ini"
+  reference page.bmp "$(kept 1200 300)" "$(kept 900 300)" ref300-rgb.png
   # The cases, TRANSFER:FAULT[:reopen]: each transfer unplugged after the
   # set-up, in the first band and in the middle of the image, the memory
   # transfer also before its last band, the port lock held during the native
@@ -306,6 +309,9 @@ if [ "$road" = faults ]; then
     out=fault-$transfer-$fault${then:+-$then}
     reopen=()
     [ "$then" = reopen ] && reopen=(--reopen)
+    dpi=$([ "$fault" = middle ] && echo 300 || echo 150)
+    { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
+      area 0 0 0 0 33 24 "$dpi"; } >"$installed/scanui.ini"
     if ! acquire "$out.log" --source "$source_name" --ui --press 2030 --rounds 2 --transfer "$transfer" \
       --fault "$fault" "${reopen[@]}" --out "$out" --page page.bmp; then
       check "$name: acquire ($(tr '\r\n' '  ' <"$out.log"))" 0
@@ -324,7 +330,7 @@ if [ "$road" = faults ]; then
       check "$name: one image after the fault ($(ls "$out"-*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue
     fi
-    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
+    read -r value ok < <(area_match "$out-1.bmp" rgb 0 "$dpi")
     echo "$name: $(grep -a 'transfer through the fault' "$out.log" | tr -d '\r'); next image $value"
     check "$name: the next Scan's image $value" "$ok"
     [ "$then" = reopen ] || continue
@@ -334,7 +340,7 @@ if [ "$road" = faults ]; then
       check "$name: one image after opening again ($(ls "$out"-reopened-*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue
     fi
-    read -r value ok < <(area_match "$out-reopened-1.bmp" rgb 0)
+    read -r value ok < <(area_match "$out-reopened-1.bmp" rgb 0 "$dpi")
     echo "$name: opened again, image $value"
     check "$name: the image after opening again $value" "$ok"
   done
