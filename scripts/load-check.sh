@@ -31,8 +31,13 @@ for workers in $(for _ in $(seq "$runs"); do echo "$cores"; done) $((2 * cores))
   stop_load
   slowest=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [. ]*\([A-Za-z*]*\).* \([0-9.]*\) sec$/\3 \1/p' "$log" |
     sort -rn | head -1)
-  echo "run $run ($workers busy processes on $cores cores, $jobs tests at a time): $result in $(($(date +%s) - start)) s, slowest test: ${slowest:-none} s"
-  [ "$result" = passed ] || grep -E "Failure|FAILED|FAIL |Timeout" "$log" | head -20
+  echo "run $run ($workers busy processes on $cores cores, $jobs tests at a time): $result in" \
+    "$(($(date +%s) - start)) s, slowest test: ${slowest:-none} s"
+  if [ "$result" != passed ]; then
+    grep -E "Failure|FAIL |Timeout|own-wine:" "$log" | head -20
+    sed -n '/tests FAILED:/,$p' "$log"
+    echo "(the tests' output: $log)"
+  fi
 done
 echo "$run runs under load on build/$kind, $failures failed"
 [ "$failures" = 0 ]
