@@ -49,7 +49,7 @@ suite() {  # kind: the tests of build/kind, Windows ones under Wine
   fi
   source "$root/scripts/wine-env.sh" "$root/build/$kind"
   trap wine_env_stop EXIT
-  (cd "$root/build/$kind" && ctest -j"$("$root/scripts/wine-test-jobs.sh")" --output-on-failure)
+  (cd "$root/build/$kind" && ctest -j"$("$root/scripts/wine-test-jobs.sh" "$(wc -w <<<"$runnable")")" --output-on-failure)
 }
 
 mkdir -p "$logs"
