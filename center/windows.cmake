@@ -31,7 +31,7 @@ add_dependencies(ZqCenter ZqCenter_help)
 # Window tests: the dialog and its controls in this process, with the
 # program's resources linked into the test program.
 file(GLOB ZQ_CENTER_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/win/*.cpp)
-zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter ole32 DISPLAY LOCKS portlib)
+zq_add_gtest(center_tests SOURCES ${ZQ_CENTER_WIN_TESTS} ZqCenter.rc LIBS zqcenter ole32 DISPLAY OWN_WINE)
 add_dependencies(center_tests ZqCenter_art ZqCenter_help)
 target_include_directories(center_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/art)
 
@@ -43,7 +43,7 @@ target_include_directories(center_screens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/ar
 # Process test: ZqCenter.exe against the virtual scanner.
 if(TARGET zqvscan_launch)
   zq_add_gtest(center_process_tests SOURCES tests/process/CenterProcessTest.cpp tests/process/CenterProcessKit.cpp
-    LIBS zqvscan_launch user32 LOCKS vscan scantitle printing PRINTS)
+    LIBS zqvscan_launch user32 SCANNER PRINTS)
   foreach(peer ZqCenter Duma Duma32 VirtualScanner ZqStr32)
     if(TARGET ${peer})
       add_dependencies(center_process_tests ${peer})
@@ -76,10 +76,9 @@ if(TARGET zqvscan_launch)
   set_target_properties(center_recording_mapi center_netscape_standin PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
   set_target_properties(center_netscape_standin PROPERTIES OUTPUT_NAME netscape)
-  add_test(NAME center_jobs_e2e COMMAND ${ZQ_PRINTING_LOCK} bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
+  zq_add_wine_test(center_jobs_e2e SCANNER PRINTS COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/jobs/center-jobs-e2e.sh
     ${CMAKE_BINARY_DIR}/wine-run $<TARGET_FILE:center_job_tool> $<TARGET_FILE:center_recording_mapi>
     $<TARGET_FILE:center_netscape_standin> ${CMAKE_BINARY_DIR}/center-jobs-e2e)
-  set_tests_properties(center_jobs_e2e PROPERTIES RESOURCE_LOCK "vscan;printing" LABELS process)
 endif()
 
 # The printing tests take turns: within the tree by ctest's lock, between the
@@ -105,19 +104,18 @@ target_include_directories(center_page_screens PRIVATE ${CMAKE_CURRENT_BINARY_DI
 # (tools/standins, made later in the configuration).
 zq_add_gtest(center_actions_process_tests
   SOURCES tests/process/CenterActionsProcessTest.cpp tests/process/CenterProcessKit.cpp
-  LIBS zqoem32 zqplatform user32 advapi32 DISPLAY LOCKS vscan portlib twainds scantitle)
+  LIBS zqoem32 zqplatform user32 advapi32 DISPLAY SCANNER)
 add_dependencies(center_actions_process_tests ZqCenter PhotoStudioStandIn TextBridgeStandIn YondeStandIn)
 
 # End to end: the preview and scan keys pressed on the virtual scanner start
 # the photo stand-in, which acquires the page through the TWAIN source
-# installed as the prefix's sane.ds beside the control center. It runs alone:
-# the control center takes any window of the prefix with the scan dialog's
-# title for the dialog (another test's dialog would get its key presses), and
-# it registers the stand-ins, which the window tests expect unregistered.
+# installed as the prefix's sane.ds beside the control center. It has a Wine
+# of its own: the control center takes any window of its desktop with the
+# scan dialog's title for the dialog (another test's dialog would get its key
+# presses), and it registers the stand-ins, which the window tests expect
+# unregistered.
 if(TARGET zqvscan_launch AND TARGET ZqTW32 AND TARGET zqui32)
-  add_test(NAME center_acquire_e2e COMMAND ${ZQ_XVFB} run ${CMAKE_BINARY_DIR} bash
+  zq_add_wine_test(center_acquire_e2e SCANNER COMMAND bash
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/center-acquire-e2e.sh ${CMAKE_BINARY_DIR}/wine-run
     $<TARGET_FILE_DIR:ZqCenter> ${CMAKE_BINARY_DIR}/center-acquire-e2e)
-  set_tests_properties(center_acquire_e2e PROPERTIES RESOURCE_LOCK "vscan;twainds;portlib" RUN_SERIAL TRUE
-    LABELS process TIMEOUT ${ZQ_TEST_TIMEOUT})
 endif()

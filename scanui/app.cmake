@@ -19,7 +19,7 @@ set_tests_properties(scanui_exports PROPERTIES TIMEOUT ${ZQ_TEST_TIMEOUT})
 if(TARGET zqvscan_launch)
   file(GLOB ZQ_SCANUI_PROCESS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/process/*.cpp)
   zq_add_gtest(scanui_process_tests SOURCES ${ZQ_SCANUI_PROCESS_TESTS} ${CMAKE_CURRENT_SOURCE_DIR}/app/DriverLayer.cpp
-    LIBS zqui32 ZqDrv32 zqoem32 ZqStr32 zqscanui_model zqvscan_launch LOCKS vscan)
+    LIBS zqui32 ZqDrv32 zqoem32 ZqStr32 zqscanui_model zqvscan_launch SCANNER)
   target_include_directories(scanui_process_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app
     $<TARGET_PROPERTY:zqdriver_obj,INTERFACE_INCLUDE_DIRECTORIES>)
   add_dependencies(scanui_process_tests Duma Duma32 VirtualScanner)

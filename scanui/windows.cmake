@@ -29,7 +29,7 @@ function(zq_add_scanui_resources target)
 endfunction()
 
 file(GLOB ZQ_SCANUI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-zq_add_gtest(scanui_tests SOURCES ${ZQ_SCANUI_TESTS} LIBS zqscanui DEPENDS ZqRes32g DISPLAY LOCKS scantitle)
+zq_add_gtest(scanui_tests SOURCES ${ZQ_SCANUI_TESTS} LIBS zqscanui DEPENDS ZqRes32g DISPLAY OWN_WINE)
 zq_add_scanui_resources(scanui_tests)
 
 add_executable(scanui_screens ${CMAKE_CURRENT_SOURCE_DIR}/tools/ScanUiScreens.cpp)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # load-check.sh [runs] [kind]: runs the Windows process tests (label
 # `process`: the ones that start the virtual scanner) with the machine busy,
-# as on a user's loaded PC: `runs` runs (default 3) with every core busy, then
+# as on a user's loaded PC, side by side as the test command runs them
+# (scripts/wine-test-jobs.sh): `runs` runs (default 3) with every core busy, then
 # one run with twice as many busy processes as cores. Every test runs once,
 # none is left out, nothing is retried. Prints each run's time and slowest
 # test and counts the failures.
@@ -16,6 +17,7 @@ load=
 stop_load() { if [ -n "$load" ]; then kill "$load" 2>/dev/null || true; wait "$load" 2>/dev/null || true; fi; load=; }
 trap 'stop_load; wine_env_stop' EXIT
 cores=$(nproc)
+jobs=$("$root/scripts/wine-test-jobs.sh")
 failures=0
 run=0
 for workers in $(for _ in $(seq "$runs"); do echo "$cores"; done) $((2 * cores)); do
@@ -24,13 +26,18 @@ for workers in $(for _ in $(seq "$runs"); do echo "$cores"; done) $((2 * cores))
   stress-ng --cpu "$workers" --timeout 0 >/dev/null 2>&1 &
   load=$!
   start=$(date +%s)
-  if (cd "$root/build/$kind" && ctest -L process --output-on-failure >"$log" 2>&1); then result=passed; else
+  if (cd "$root/build/$kind" && ctest -L process -j"$jobs" --output-on-failure >"$log" 2>&1); then result=passed; else
     result=FAILED; failures=$((failures + 1)); fi
   stop_load
   slowest=$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) [. ]*\([A-Za-z*]*\).* \([0-9.]*\) sec$/\3 \1/p' "$log" |
     sort -rn | head -1)
-  echo "run $run ($workers busy processes on $cores cores): $result in $(($(date +%s) - start)) s, slowest test: ${slowest:-none} s"
-  [ "$result" = passed ] || grep -E "Failure|FAILED|FAIL |Timeout" "$log" | head -20
+  echo "run $run ($workers busy processes on $cores cores, $jobs tests at a time): $result in" \
+    "$(($(date +%s) - start)) s, slowest test: ${slowest:-none} s"
+  if [ "$result" != passed ]; then
+    grep -E "Failure|FAIL |Timeout|own-wine:" "$log" | head -20
+    sed -n '/tests FAILED:/,$p' "$log"
+    echo "(the tests' output: $log)"
+  fi
 done
 echo "$run runs under load on build/$kind, $failures failed"
 [ "$failures" = 0 ]

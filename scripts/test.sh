@@ -6,8 +6,10 @@
 # as a machine that does not). The twin's tests run as on a machine without
 # 32-bit code: Wine's commands that need it fail (scripts/no-32bit.sh).
 # Once everything is built the suites run side by side, each build tree with
-# its own Wine prefix, wineserver and X display; the printing tests, which
-# count the files of CUPS's one PDF folder, take turns through a lock.
+# its own Wine prefix, wineserver and X display, and so do the tests of a
+# suite: those whose state lives in Wine each have a Wine of their own
+# (scripts/own-wine.sh). The printing tests, which count the files of CUPS's
+# one PDF folder, take turns through a lock.
 # The output of each suite is in build/test-logs/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +49,7 @@ suite() {  # kind: the tests of build/kind, Windows ones under Wine
   fi
   source "$root/scripts/wine-env.sh" "$root/build/$kind"
   trap wine_env_stop EXIT
-  (cd "$root/build/$kind" && ctest -j4 --output-on-failure)
+  (cd "$root/build/$kind" && ctest -j"$("$root/scripts/wine-test-jobs.sh" "$(wc -w <<<"$runnable")")" --output-on-failure)
 }
 
 mkdir -p "$logs"

@@ -103,9 +103,11 @@ sleep 5
 check "fax cancelled: no PDF" "$([ -z "$(find "$pdfs" -name '*.pdf' -newer mark)" ] && echo 1 || echo 0)"
 check "fax cancelled: no scan file left" "$(grep -q '^left' job.log && echo 0 || echo 1)"
 
-# E-mail through Simple MAPI: our recording MAPI32.DLL in the system folder.
+# E-mail through Simple MAPI: our recording MAPI32.DLL in the system folder,
+# in place of Wine's file rather than written into it (other prefixes may
+# share that file).
 system=$prefix/drive_c/windows/system32
-cp "$mapi" "$system/mapi32.dll"
+cp --remove-destination "$mapi" "$system/mapi32.dll"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;mapi32=n"
 ZQ_MAPI_RECORD=$(winpath "$work/mapi.txt")
 export ZQ_MAPI_RECORD
