@@ -21,6 +21,15 @@ wait_for() {  # file text [count]: until FILE holds TEXT COUNT times (default on
     sleep 0.5
   done
 }
+polled_since() {  # line: until the control center has read its keys after that line of its trace
+  # The key poller takes the line it compares with when it finds the scanner
+  # again: a key held down before that would be part of it and never seen.
+  local end=$((SECONDS + ${deadline:-180}))
+  until tail -n +"$(($1 + 1))" center.trace 2>/dev/null | grep -q "key Down"; do
+    [ $SECONDS -lt $end ] || { echo "the control center did not read its keys within ${deadline:-180} s"; return 1; }
+    sleep 0.5
+  done
+}
 press() {  # key: a finger on the key until the control center acts on it
   local before
   before=$(count center.trace "Execute $1 ")

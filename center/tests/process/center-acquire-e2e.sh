@@ -136,8 +136,10 @@ close_photo() {  # closes seen before
   wait_for standins.log "PhotoStudio: acquire: source closed" $(($1 + 1)) || fail_end "the source is not closed"
 }
 close_photo 0
+closed=$(wc -l <center.trace)
 image_check "scan key, dialog open" dialog-scan.bmp
 sleep 2
+polled_since "$closed" || fail_end "the control center does not poll after the source closed"
 press 1 || fail_end "the scan key"
 wait_for standins.log "PhotoStudio: started as" 2 || fail_end "the stand-in is not started again"
 wait_for standins.log "PhotoStudio: image 1:" 2 || fail_end "no image from UIAct 1"
