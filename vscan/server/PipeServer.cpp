@@ -1,6 +1,6 @@
 #include "PipeServer.h"
 
-#include <thread>
+#include <memory>
 
 #include "DeviceContract.h"
 #include "PipeIo.h"
@@ -38,9 +38,31 @@ void PipeServer::Run() {
   for (const Listener& listener : listeners_) {
     auto serve = listener.control ? &PipeServer::ServeControl : &PipeServer::ServeDevice;
     AcceptConnections(listener.path, listener.first, kListeningInstances,
-                      [this, serve](HANDLE pipe) { std::thread(serve, this, pipe).detach(); });
+                      [this, serve](HANDLE pipe) { StartConnectionThread(serve, pipe); });
   }
   WaitForSingleObject(quit_, INFINITE);
+}
+
+// The system's own thread call: a connection thread made through the C++
+// runtime's threads and detached at once sometimes never ran on a loaded
+// machine, and its client then waited for an answer for ever. A thread that
+// cannot be made drops the connection, which the client sees as a failure.
+void PipeServer::StartConnectionThread(Serve serve, HANDLE pipe) {
+  auto* job = new Connection{this, serve, pipe};
+  HANDLE thread = CreateThread(nullptr, 0, RunConnection, job, 0, nullptr);
+  if (thread) {
+    CloseHandle(thread);
+    return;
+  }
+  delete job;
+  DisconnectNamedPipe(pipe);
+  CloseHandle(pipe);
+}
+
+DWORD WINAPI PipeServer::RunConnection(LPVOID context) {
+  const std::unique_ptr<Connection> job(static_cast<Connection*>(context));
+  (job->server->*job->serve)(job->pipe);
+  return 0;
 }
 
 void PipeServer::ServeDevice(HANDLE pipe) {

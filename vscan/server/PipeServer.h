@@ -31,6 +31,14 @@ class PipeServer {
     bool control;
     HANDLE first;
   };
+  using Serve = void (PipeServer::*)(HANDLE pipe);
+  struct Connection {
+    PipeServer* server;
+    Serve serve;
+    HANDLE pipe;
+  };
+  void StartConnectionThread(Serve serve, HANDLE pipe);
+  static DWORD WINAPI RunConnection(LPVOID context);
   void ServeDevice(HANDLE pipe);
   void ServeControl(HANDLE pipe);
   bool ServeOneRequest(HANDLE pipe, int user);
