@@ -110,7 +110,7 @@ TW_UINT16 TransferFault::TransferThroughFault(TwainClient& client) {
     timer = SetUnplugTimer(USER_TIMER_MINIMUM, "in the first band");
     Sleep(3 * USER_TIMER_MINIMUM);
   }
-  if (kind_ == Kind::kUnplugMidImage && transfer_ != "memory")
+  if (UnplugInsideTheCall())
     timer = SetUnplugTimer(kMidImageMs, "in the middle of the image");
   const DWORD start = GetTickCount();
   const TW_UINT16 rc = Transfer(client, uint32_t(info.ImageLength)) ? TWRC_XFERDONE : client.LastReturn();
@@ -139,8 +139,8 @@ bool TransferFault::Transfer(TwainClient& client, uint32_t height) {
 // transfer's one call, the transfer fails with its condition and says why
 // once; the end-to-end script judges the outcome of every fault.
 bool TransferFault::CheckOutcome(TW_UINT16 rc, TW_UINT16 condition, int boxes) {
-  const bool oneCall = kind_ == Kind::kUnplugAfterSetUp || kind_ == Kind::kUnplugInFirstBand ||
-                       (kind_ == Kind::kUnplugMidImage && transfer_ != "memory");
+  const bool oneCall =
+      kind_ == Kind::kUnplugAfterSetUp || kind_ == Kind::kUnplugInFirstBand || UnplugInsideTheCall();
   if (oneCall && (rc != TWRC_FAILURE || condition != TWCC_OPERATIONERROR || boxes != 1)) {
     std::printf("the transfer must fail as an operation error with one message\n");
     return false;

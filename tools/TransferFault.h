@@ -44,6 +44,8 @@ class TransferFault {
  private:
   TW_UINT16 TransferThroughFault(TwainClient& client);
   bool Transfer(TwainClient& client, uint32_t height);
+  // A mid-image unplug inside the one call of a native or file transfer.
+  bool UnplugInsideTheCall() const { return kind_ == Kind::kUnplugMidImage && transfer_ != "memory"; }
   bool CheckOutcome(TW_UINT16 rc, TW_UINT16 condition, int boxes);
   bool EndAcquisition(TwainClient& client, TW_UINT16 rc);
   bool RemoveFault();
