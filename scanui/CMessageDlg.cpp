@@ -18,6 +18,9 @@ CMessageDlg::CMessageDlg(const std::string& text, HWND parent, UINT backgroundId
     : DrawnDialog(523, text, parent), backgroundId_(backgroundId) {}
 
 bool CMessageDlg::OnInit() {
+  // The text is painted; as the window's text too, a screen reader (or a
+  // program answering the box) can read it.
+  SetWindowTextA(Handle(), text_.c_str());
   background_ = LoadPicture(ScanUiEnvironment().resources, backgroundId_);
   // Only a palette picture is kept.
   if (background_ && background_->GetColorCount() == 0) background_.reset();

@@ -32,7 +32,8 @@ BOOL CALLBACK MessageBoxGuard::Visit(HWND window, LPARAM self) {
   char className[16] = {};
   GetClassNameA(window, className, sizeof className);
   // The system's boxes have their text in a static control; the scan
-  // interface's own skinned box paints its text and has only an OK button.
+  // interface's own skinned box paints its text, keeps it as its window text
+  // and has only an OK button.
   if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::string(className) == "#32770" &&
       (GetDlgItem(window, kMessageBoxText) || GetDlgItem(window, IDOK)))
     reinterpret_cast<MessageBoxGuard*>(self)->Answer(window);

@@ -194,6 +194,9 @@ class LookSwitch {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Lines in the order they happen, beside the message boxes' lines on the
+  // error output.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   const char* const pageArgument = Argument(argc, argv, "--page");
   const char* const scriptArgument = Argument(argc, argv, "--script");
   if ((pageArgument && !CheckPageArgument("ShowScanDlg", "--page", pageArgument)) ||

@@ -25,6 +25,9 @@ TEST(MessageDialog, SizedAroundTextAndCaption) {
   EXPECT_GT(CountColour(dialog.Handle(), RECT{text.x, text.y, text.x + 100, text.y + 16}, RGB(255, 255, 255)), 30)
       << "white text";
   EXPECT_EQ(CountColour(dialog.Handle(), RECT{0, 0, 15, 15}, RGB(255, 255, 255)), 0);
+  char title[64] = {};
+  GetWindowTextA(dialog.Handle(), title, sizeof title);
+  EXPECT_STREQ(title, "There is not enough memory for the scan.") << "the painted text, readable";
   dialog.Close(IDOK);
 }
 
