@@ -225,7 +225,9 @@ int CScanDevice9800::MotorMoveVKHome(int wait, int force) {
   if (!MotorMoveHome(0, 0, wait)) return 0;
   const int home = caps.MotorFrontHome[1];
   const int p = (Model().Int(ModelKeys::VKPos1, home) + Model().Int(ModelKeys::VKpos2, home + 70)) / 2;
-  MotorMoveAuto(p - home, 0, motorSpeed);
+  // A move the port refused leaves the carriage at home: the flag would
+  // send the key poller's line test to the wrong place for good.
+  if (!MotorMoveAuto(p - home, 0, motorSpeed)) return 0;
   SetMotorPos(p);
   if (port.MotorIsBusy(3000)) return 0;
   return MotorSetVKPosFlag(1);

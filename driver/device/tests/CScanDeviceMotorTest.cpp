@@ -137,6 +137,19 @@ TEST_F(MotorTest, VirtualKeyPosition) {
   EXPECT_TRUE(port.vkPos);
 }
 
+TEST_F(MotorTest, VirtualKeyPositionNotClaimedWhenTheMoveIsRefused) {
+  auto device = Connected();
+  port.carriage = 0;
+  port.autoMoveRefused = true;
+  EXPECT_EQ(0, device->MotorMoveVKHome(0, 0));
+  EXPECT_FALSE(port.vkPos) << "the carriage stayed at home";
+  EXPECT_EQ(0, port.carriage);
+  port.autoMoveRefused = false;
+  EXPECT_EQ(1, device->MotorMoveVKHome(0, 0)) << "the next try moves";
+  EXPECT_EQ(35, port.carriage);
+  EXPECT_TRUE(port.vkPos);
+}
+
 TEST_F(MotorTest, HotVirtualKeyHome) {
   auto device = Connected("VKPos1=-100\r\nVKpos2=-40\r\n");
   EXPECT_EQ(1, device->IsScannerHotVKHome());

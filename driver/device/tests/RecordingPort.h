@@ -47,6 +47,7 @@ class RecordingPort : public ScannerPort {
   bool motorStuck = false;  // register 5 reads busy for ever
   int stuckAfterSteps = -1;  // single steps that complete before the motor sticks
   bool vkPos = false;
+  bool autoMoveRefused = false;  // automatic moves fail as when the port cannot be opened
   std::function<uint8_t(int reg)> readHook;  // overrides register reads when it returns non-negative
 
   // ---- what the test reads back ----
@@ -129,6 +130,7 @@ class RecordingPort : public ScannerPort {
   int MotorMoveAuto(int steps, int flag, int speed, int code) override {
     calls.push_back({"auto", steps, speed});
     (void)flag, (void)code;
+    if (autoMoveRefused) return 0;
     vkPos = false;
     if (!locked) {
       carriage += steps;
