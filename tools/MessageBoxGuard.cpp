@@ -45,10 +45,13 @@ void MessageBoxGuard::Answer(HWND window) {
     if (GetDlgItem(window, id)) return;
   char title[128] = {}, text[1024] = {};
   GetWindowTextA(window, title, sizeof title);
+  GetDlgItemTextA(window, kMessageBoxText, text, sizeof text);
+  // A dialog that closed while it was read (the About box the script has
+  // just dismissed) reads empty: it is gone, not a box to answer.
+  if (!IsWindow(window)) return;
   for (const std::string& own : ownDialogTitles_)
     if (own == title) return;
   if (!seen_.insert(window).second) return;
-  GetDlgItemTextA(window, kMessageBoxText, text, sizeof text);
   std::fprintf(stderr, "message box \"%s\": %s\n", title, text);
   std::fflush(stderr);
   ++answered_;
