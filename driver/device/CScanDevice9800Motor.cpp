@@ -225,11 +225,15 @@ int CScanDevice9800::MotorMoveVKHome(int wait, int force) {
   if (!MotorMoveHome(0, 0, wait)) return 0;
   const int home = caps.MotorFrontHome[1];
   const int p = (Model().Int(ModelKeys::VKPos1, home) + Model().Int(ModelKeys::VKpos2, home + 70)) / 2;
-  // A move the port refused leaves the carriage at home: the flag would
-  // send the key poller's line test to the wrong place for good.
+  // The flag is set only for a carriage that got there: with it the key
+  // poller scans the key strip without looking again, so a move the port
+  // refused, or one that another program's traffic on the port cut short
+  // (the carriage still on the home sensor), would leave it reading the
+  // wrong line for good.
   if (!MotorMoveAuto(p - home, 0, motorSpeed)) return 0;
   SetMotorPos(p);
   if (port.MotorIsBusy(3000)) return 0;
+  if (p > home && port.MotorIsHome(0)) return 0;
   return MotorSetVKPosFlag(1);
 }
 

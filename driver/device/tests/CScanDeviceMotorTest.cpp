@@ -137,17 +137,23 @@ TEST_F(MotorTest, VirtualKeyPosition) {
   EXPECT_TRUE(port.vkPos);
 }
 
-TEST_F(MotorTest, VirtualKeyPositionNotClaimedWhenTheMoveIsRefused) {
-  auto device = Connected();
-  port.carriage = 0;
-  port.autoMoveRefused = true;
-  EXPECT_EQ(0, device->MotorMoveVKHome(0, 0));
-  EXPECT_FALSE(port.vkPos) << "the carriage stayed at home";
-  EXPECT_EQ(0, port.carriage);
-  port.autoMoveRefused = false;
-  EXPECT_EQ(1, device->MotorMoveVKHome(0, 0)) << "the next try moves";
-  EXPECT_EQ(35, port.carriage);
-  EXPECT_TRUE(port.vkPos);
+// A move the port refuses, and one whose writes another program's traffic
+// cut short, leave the carriage at home: the flag stays clear, and the next
+// try moves.
+TEST_F(MotorTest, VirtualKeyPositionClaimedOnlyWhereTheCarriageGot) {
+  for (bool RecordingPort::*fault : {&RecordingPort::autoMoveRefused, &RecordingPort::autoMoveLost}) {
+    auto device = Connected();
+    port.carriage = 0;
+    port.vkPos = false;
+    port.*fault = true;
+    EXPECT_EQ(0, device->MotorMoveVKHome(0, 0));
+    EXPECT_FALSE(port.vkPos) << "the carriage stayed at home";
+    EXPECT_EQ(0, port.carriage);
+    port.*fault = false;
+    EXPECT_EQ(1, device->MotorMoveVKHome(0, 0)) << "the next try moves";
+    EXPECT_EQ(35, port.carriage);
+    EXPECT_TRUE(port.vkPos);
+  }
 }
 
 TEST_F(MotorTest, HotVirtualKeyHome) {

@@ -48,6 +48,7 @@ class RecordingPort : public ScannerPort {
   int stuckAfterSteps = -1;  // single steps that complete before the motor sticks
   bool vkPos = false;
   bool autoMoveRefused = false;  // automatic moves fail as when the port cannot be opened
+  bool autoMoveLost = false;     // automatic moves are answered but never start
   std::function<uint8_t(int reg)> readHook;  // overrides register reads when it returns non-negative
 
   // ---- what the test reads back ----
@@ -131,6 +132,7 @@ class RecordingPort : public ScannerPort {
     calls.push_back({"auto", steps, speed});
     (void)flag, (void)code;
     if (autoMoveRefused) return 0;
+    if (autoMoveLost) return 1;
     vkPos = false;
     if (!locked) {
       carriage += steps;
