@@ -21,7 +21,7 @@ MessageBoxGuard::~MessageBoxGuard() {
 
 void MessageBoxGuard::Run() {
   while (!stop_) {
-    EnumWindows(&MessageBoxGuard::Visit, reinterpret_cast<LPARAM>(this));
+    if (!held_) EnumWindows(&MessageBoxGuard::Visit, reinterpret_cast<LPARAM>(this));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }

@@ -23,6 +23,8 @@ class MessageBoxGuard {
   MessageBoxGuard& operator=(const MessageBoxGuard&) = delete;
 
   int Answered() const { return answered_; }
+  // While held, boxes stay open: the program works inside one's loop first.
+  void Hold(bool hold) { held_ = hold; }
 
  private:
   static BOOL CALLBACK Visit(HWND window, LPARAM self);
@@ -34,5 +36,6 @@ class MessageBoxGuard {
   std::set<HWND> seen_;
   std::atomic<int> answered_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<bool> held_{false};
   std::thread thread_;
 };

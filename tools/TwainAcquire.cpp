@@ -6,8 +6,9 @@
 //   TwainAcquire --list
 //   TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]
 //                [--dpi N] [--frame LEFT,TOP,RIGHT,BOTTOM] [--count N] [--no-indicators]
-//                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]
-//                [--page PAGE.bmp] [--fault FAULT [--reopen]] [--out PREFIX]
+//                [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--close-in WHERE]
+//                [--second-open] [--manager keeps|unloads] [--page PAGE.bmp] [--fault FAULT [--reopen]]
+//                [--out PREFIX]
 //
 // --page puts PAGE.bmp on the virtual scanner's glass (starting the scanner)
 // first; --press posts a command of that id to the source's dialog once it
@@ -19,27 +20,56 @@
 // MSG_ENABLEDS with the dialog). --nested has the application's window procedure,
 // run by the messages that the source dispatches during each transfer, send
 // the source MSG_ENDXFER, MSG_RESET and MSG_DISABLEDS: each must be refused
-// as out of sequence. --lost-close (with --ui) presses Scan and, in the
-// middle of the first image's transfer, has the window procedure send
-// MSG_CLOSEDS to the source manager as applications do (destination null,
-// the source's identity as data); a manager may forget the source whatever
-// it answers. The answer and the transfer's return code are printed. The
-// application stays and does not open the source: another process acquires
-// one image without the dialog at once (PREFIX-other-1.bmp); then the
-// application ends its acquisition as it would (MSG_ENDXFER, MSG_DISABLEDS,
-// MSG_CLOSEDS through the manager, each answer printed), and at last opens
-// the source again, acquires with its dialog (PREFIX-1.bmp...) and closes
-// it. --fault makes the first
-// round's acquisition meet a fault of the scanner (TransferFault.h: setup,
-// first, middle, last, port-held); the rounds after it must scan as usual. A
-// message box is answered, its text printed, and the run fails unless the
-// fault brought it. --reopen then has the application close the source and
-// open it again with its dialog, post Enter and Escape (IDOK, IDCANCEL) to
-// each window that the dialog shows with it, as a user clears what popped up,
-// press the button again and take every image (PREFIX-reopened-1.bmp...); a
-// close request the keys bring is let be. Exit code 0 when every image came,
-// 3 when the source asked to be closed instead, else 1 (2: bad arguments).
+// as out of sequence.
+//
+// --close-in (with --ui) has the application close the source through the
+// manager (destination null, the source's identity as data) while code of
+// the source runs below the close; a manager may forget the source whatever
+// it answers, and one that unloads sources frees its library as the close
+// returns. WHERE: transfer (from the window procedure, in the middle of the
+// first image's transfer after lines came: its return code is printed too),
+// preview (the dialog's Preview pressed; from the window procedure, run by
+// the preview handler's message pump), behind-scan
+// (the application's message posted right behind the Scan press, run by the
+// pump of the dialog's Scan handler before the transfer starts), message-box
+// (the scanner unplugged and the dialog's Connect pressed; from the window
+// procedure, run by the loop of the message box that the dialog shows) or
+// notice (the
+// application's loop hands its messages to the windows without
+// MSG_PROCESSEVENT, as a modal loop does; the close comes from the
+// application's handling of the manager's MSG_XFERREADY of the dialog's
+// Scan). Each but transfer sends MSG_DISABLEDS first. The answers are printed,
+// and the run fails unless the close came from inside the source as named.
+// The application stays and does not open the source: another process
+// acquires one image without the dialog at once (PREFIX-other-1.bmp); then
+// the application ends its acquisition as it would (MSG_ENDXFER,
+// MSG_DISABLEDS, MSG_CLOSEDS through the manager, each answer printed), and
+// at last opens the source again, acquires with its dialog (PREFIX-1.bmp...)
+// and closes it.
+//
+// --second-open opens the source twice in this process: the first session
+// sets the file transfer, one image and a file, and acquires
+// (PREFIX-first.bmp); the second sets nothing and acquires by the native
+// transfer (PREFIX-1.bmp). Each prints what MSG_OPENDS left it (transfer
+// mechanism, count, file set-up); the run fails unless both are the same.
+//
+// --manager unloads has the application act as a source manager that
+// unloads a source as it closes it: the source's library is freed inside
+// every close call that succeeds (Wine's manager, the default "keeps", never
+// unloads a source).
+//
+// --fault makes the first round's acquisition meet a fault of the scanner
+// (TransferFault.h: setup, first, middle, last, port-held); the rounds after
+// it must scan as usual. A message box is answered, its text printed, and
+// the run fails unless the fault brought it. --reopen then has the
+// application close the source and open it again with its dialog, post Enter
+// and Escape (IDOK, IDCANCEL) to each window that the dialog shows with it,
+// as a user clears what popped up, press the button again and take every
+// image (PREFIX-reopened-1.bmp...); a close request the keys bring is let
+// be. Exit code 0 when every image came, 3 when the source asked to be
+// closed instead, else 1 (2: bad arguments).
 #include "ArgumentChecks.h"
+#include "ImmediateNotices.h"
 #include "MessageBoxGuard.h"
 #include "PackedDib.h"
 #include "ScanControlStates.h"
@@ -53,6 +83,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -65,6 +96,8 @@ constexpr DWORD kEventTimeoutMs = 120000;
 // With a fault, a Scan that brings no acquisition is found out sooner.
 constexpr DWORD kFaultEventTimeoutMs = 45000;
 constexpr DWORD kDialogTimeoutMs = 30000;
+// The dialog's Preview and Connect commands.
+constexpr int kPreviewCommand = 2031, kConnectCommand = 2032;
 // The exit code when the source asked to be closed before any transfer.
 constexpr int kClosedBySource = 3;
 
@@ -83,7 +116,9 @@ struct Options {
   int rounds = 1;
   std::vector<std::string> ends;  // one a round; none: every image each round
   bool nested = false;
-  bool lostClose = false;
+  std::string closeIn;  // none: no close from inside the source
+  bool secondOpen = false;
+  bool unloads = false;
   std::string page;
   bool pageGiven = false;
   std::string fault;
@@ -97,9 +132,16 @@ int Usage() {
                "usage: TwainAcquire --list\n"
                "       TwainAcquire --source NAME [--transfer native|memory|file] [--pixel bw|gray|rgb]\n"
                "                    [--dpi N] [--frame L,T,R,B] [--count N] [--no-indicators]\n"
-               "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--lost-close]\n"
-               "                    [--page PAGE.bmp] [--fault FAULT [--reopen]] [--out PREFIX]\n");
+               "                    [--ui [--press ID [--rounds N | --ends END,...]]] [--nested] [--close-in WHERE]\n"
+               "                    [--second-open] [--manager keeps|unloads] [--page PAGE.bmp]\n"
+               "                    [--fault FAULT [--reopen]] [--out PREFIX]\n");
   return 2;
+}
+
+bool KnownClosePlace(const std::string& where) {
+  for (const char* known : {"transfer", "preview", "behind-scan", "message-box", "notice"})
+    if (where == known) return true;
+  return false;
 }
 
 int PixelType(const std::string& name) {
@@ -117,7 +159,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (arg == "--ui") o.ui = true;
     else if (arg == "--no-indicators") o.indicators = false;
     else if (arg == "--nested") o.nested = true;
-    else if (arg == "--lost-close") o.lostClose = true;
+    else if (arg == "--second-open") o.secondOpen = true;
     else if (arg == "--reopen") o.reopen = true;
     else if (!hasValue) return false;
     else if (arg == "--source") o.source = argv[++i];
@@ -138,6 +180,12 @@ bool Parse(int argc, char** argv, Options& o) {
       o.pageGiven = true;
     }
     else if (arg == "--out") o.out = argv[++i];
+    else if (arg == "--close-in") o.closeIn = argv[++i];
+    else if (arg == "--manager") {
+      const std::string kind = argv[++i];
+      if (kind != "keeps" && kind != "unloads") return false;
+      o.unloads = kind == "unloads";
+    }
     else if (arg == "--fault") o.fault = argv[++i];
     else if (arg == "--frame")
       o.hasFrame = std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &o.frame[0], &o.frame[1], &o.frame[2], &o.frame[3]) == 4;
@@ -153,7 +201,8 @@ bool Parse(int argc, char** argv, Options& o) {
   }
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
-         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (!o.lostClose || (o.ui && o.press)) &&
+         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (o.closeIn.empty() || (o.ui && o.press && KnownClosePlace(o.closeIn))) &&
+         (!o.secondOpen || (o.hasFrame && o.dpi > 0)) &&
          (!o.reopen || o.faultKind);
 }
 
@@ -201,18 +250,56 @@ bool PressInDialog(TwainClient& client, int id) {
 // then calls the source as an application's window procedure may.
 constexpr UINT kNestedCalls = WM_APP + 1;
 constexpr UINT kManagerClose = WM_APP + 2;
+constexpr UINT_PTR kCloseTimer = 1;
+constexpr UINT kCloseTimerMs = USER_TIMER_MINIMUM;
+
+// The application's close of the source through the manager, from its
+// window procedure: when it ran, whether from inside a call into the manager
+// (below which the source's code dispatched it), and the answers.
+struct ProcedureClose {
+  bool disableFirst = false;
+  bool ran = false;
+  bool insideCall = false;
+  TW_UINT16 disableRc = 0, rc = 0, condition = 0;
+  // What showed the source at work when the close was sent.
+  std::string evidence;
+};
+
 class AppWindow : public Window {
  public:
   explicit AppWindow(TwainClient& client) : client_(client) {}
   // Whether the nested calls ran since the last post, and were all refused.
   bool ran = false, refused = true;
-  // Whether the close through the manager ran since the last post, and its answer.
-  bool closeRan = false;
-  TW_UINT16 closeRc = 0, closeCondition = 0;
+  ProcedureClose close;
+
+  // The close once due() holds, which describes what it found: polled on a
+  // timer that the source's loops dispatch too, or asked once when a message
+  // posted now is dispatched (a short loop of the source may dispatch no
+  // timer); then the close is sent only if it holds.
+  void CloseWhen(std::function<bool(std::string&)> due, bool poll) {
+    due_ = std::move(due);
+    if (poll)
+      SetTimer(Handle(), kCloseTimer, kCloseTimerMs, nullptr);
+    else
+      PostMessageA(Handle(), kManagerClose, 0, 0);
+  }
 
  protected:
+  void OnTimer(UINT_PTR id) override {
+    std::string evidence;
+    if (id != kCloseTimer || !due_ || !due_(evidence)) return;
+    KillTimer(Handle(), kCloseTimer);
+    close.evidence = evidence;
+    CloseThroughManager();
+  }
+
   bool OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) override {
-    if (message == kManagerClose) return CloseThroughManager();
+    if (message == kManagerClose) {
+      if (!due_ || due_(close.evidence)) return CloseThroughManager();
+      std::printf("no close: %s, %s a call into the manager\n", close.evidence.c_str(),
+                  client_.CallsRunning() ? "inside" : "outside");
+      return true;
+    }
     if (message != kNestedCalls) return false;
     const struct {
       TW_UINT16 dat, msg;
@@ -235,13 +322,21 @@ class AppWindow : public Window {
 
  private:
   bool CloseThroughManager() {
+    if (close.ran) return true;
+    close.ran = true;
+    close.insideCall = client_.CallsRunning() > 0;
+    TW_UINT16 condition = 0;
+    if (close.disableFirst) {
+      TW_USERINTERFACE ui{};
+      close.disableRc = client_.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui, condition);
+    }
     TW_IDENTITY identity = client_.Source();
-    closeRc = client_.ManagerIdentity(MSG_CLOSEDS, identity, closeCondition);
-    closeRan = true;
+    close.rc = client_.ManagerIdentity(MSG_CLOSEDS, identity, close.condition);
     return true;
   }
 
   TwainClient& client_;
+  std::function<bool(std::string&)> due_;
 };
 
 std::string FullPath(const std::string& path) {
@@ -346,10 +441,11 @@ int Acquire(TwainClient& client, AppWindow& window, const Options& o, TransferFa
 }
 
 // One image by the chosen transfer, whatever its end; true when it came whole.
-bool TakeImage(TwainClient& client, const Options& o, const std::string& path) {
+bool TakeImage(TwainClient& client, const Options& o, const std::string& path,
+               const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip = nullptr) {
   if (o.transfer == "file") return client.TransferFile(FullPath(path));
   PackedDib image;
-  return (o.transfer == "memory" ? client.TransferMemory(image) : client.TransferNative(image)) &&
+  return (o.transfer == "memory" ? client.TransferMemory(image, beforeStrip) : client.TransferNative(image)) &&
          image.WriteBmp(path);
 }
 
@@ -398,30 +494,214 @@ void EndAfterClose(TwainClient& client) {
   std::printf("later MSG_CLOSEDS: return code %u, condition code %u\n", rc, condition);
 }
 
-// The close that the manager carries out whatever the source answers, sent
-// from the window procedure in the middle of the first transfer. This
-// process stays without opening the source while another acquires, then
-// ends its acquisition and at last opens the source again.
-int AcquireAfterLostClose(TwainClient& client, AppWindow& window, const Options& o) {
+// The virtual scanner's image data read by the driver in the running scan,
+// in bytes; 0 when no scan runs.
+long long ScannerBytesRead() {
+  const std::string state = VirtualScannerProcess::Control("state");
+  long long read = 0;
+  if (state.find(" scanning 1 ") == std::string::npos) return 0;
+  const size_t at = state.find(" read ");
+  return at == std::string::npos ? 0 : std::atoll(state.c_str() + at + 6);
+}
+
+bool ImageDataRead(std::string& evidence) {
+  const long long read = ScannerBytesRead();
+  evidence = std::to_string(read) + " bytes of image data read";
+  return read > 0;
+}
+
+// A message box of the dialog shown on this thread: a dialog window without
+// the Scan button or the progress window's bar.
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (IsWindowVisible(window) && std::string(className) == "#32770" && !GetDlgItem(window, scan_ids::kScan) &&
+      !GetDlgItem(window, IDC_PROGRESS_BAR)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool MessageBoxShown(std::string& evidence) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, LPARAM(&box));
+  if (!box) return false;
+  char text[256] = {};
+  GetWindowTextA(box, text, sizeof text);
+  evidence = std::string("message box \"") + text + "\" shown";
+  return true;
+}
+
+// The dialog in its scanning look, its Scan button hidden (the skinned
+// look) or disabled: a preview or the Scan handler runs.
+bool DialogBusy(std::string& evidence) {
+  const HWND dialog = FindThreadDialog(GetCurrentThreadId(), scan_ids::kScan);
+  const HWND scan = dialog ? GetDlgItem(dialog, scan_ids::kScan) : nullptr;
+  const bool busy = scan && (!IsWindowVisible(scan) || !IsWindowEnabled(scan));
+  evidence = busy ? "the dialog in its scanning look" : "the dialog idle";
+  return busy;
+}
+
+// Dispatches this thread's messages until done() holds; false when the
+// source sends an event first or the time is up. With `direct` the
+// messages go to their windows as a modal loop sends them, not through
+// MSG_PROCESSEVENT.
+bool RunUntil(TwainClient& client, const std::function<bool()>& done, bool direct = false) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= kEventTimeoutMs) return false;
+    if (!direct) {
+      if (client.WaitForSourceEvent(50) != MSG_NULL) return false;
+      continue;
+    }
+    MSG message;
+    while (!done() && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return true;
+}
+
+// The close in the middle of the first image's transfer, once lines came:
+// in a memory transfer from inside the second strip's call, in a native or
+// file transfer's one call once the driver read image data. The transfer's
+// return code, 0 when it did not end.
+TW_UINT16 CloseInTransfer(TwainClient& client, AppWindow& window, const Options& o) {
+  if (!PressInDialog(client, o.press) || client.WaitForSourceEvent(kEventTimeoutMs) != MSG_XFERREADY) return 0;
+  if (o.transfer != "memory") window.CloseWhen(ImageDataRead, true);
+  const bool whole = TakeImage(client, o, o.out + "-lost.bmp", [&window](int strip, uint32_t rowsSoFar) {
+    if (strip != 1) return;
+    window.close.evidence = std::to_string(rowsSoFar) + " rows came";
+    PostMessageA(window.Handle(), kManagerClose, 0, 0);
+  });
+  return whole ? TW_UINT16(TWRC_XFERDONE) : client.LastReturn();
+}
+
+// Dispatches until the scanner's carriage stands: the dialog ignores a
+// Preview pressed while it moves.
+bool WaitForCarriage(TwainClient& client) {
+  return RunUntil(client, [] { return VirtualScannerProcess::Control("carriage").find(" busy 0") != std::string::npos; });
+}
+
+// Runs --close-in's sequence up to the close; false with the reason printed
+// when the close did not come from inside the source as named.
+bool CloseFromInside(TwainClient& client, AppWindow& window, MessageBoxGuard& guard, const Options& o) {
+  const std::string& where = o.closeIn;
+  ProcedureClose& close = window.close;
+  close.disableFirst = where != "transfer";
+  if (where == "transfer") {
+    const TW_UINT16 outcome = CloseInTransfer(client, window, o);
+    std::printf("the transfer returned %u\n", outcome);
+  } else if (where == "notice") {
+    // The dialog's Scan dispatched by the application's own loop, no call
+    // into the manager running; the notice of its transfer is handled at once.
+    bool directly = false;
+    const bool installed = ImmediateNotices::Install(client.SourceModule(), [&](TW_UINT16 notice) {
+      if (notice != MSG_XFERREADY || close.ran) return;
+      directly = client.CallsRunning() == 0;
+      close.evidence = "MSG_XFERREADY of a Scan that the application's own loop dispatched";
+      SendMessageA(window.Handle(), kManagerClose, 0, 0);
+    });
+    if (!installed || !PressInDialog(client, o.press) || !RunUntil(client, [&] { return close.ran; }, true))
+      return false;
+    ImmediateNotices::Stop();
+    // Inside the notice by the way it came; no call of the application
+    // encloses it.
+    close.insideCall = directly;
+  } else {
+    if (where != "behind-scan" && (!WaitForDialog(client) || !WaitForCarriage(client))) return false;
+    if (where == "message-box") {
+      guard.Hold(true);
+      if (VirtualScannerProcess::Control("unplug") != "ok") return false;
+      window.CloseWhen(MessageBoxShown, true);
+    }
+    const int command = where == "behind-scan" ? o.press : where == "preview" ? kPreviewCommand : kConnectCommand;
+    if (!PressInDialog(client, command)) return false;
+    // Behind the press: the first dispatch inside its handler.
+    if (where != "message-box") window.CloseWhen(DialogBusy, false);
+    const bool ran = RunUntil(client, [&] { return close.ran; });
+    guard.Hold(false);
+    if (where == "message-box" && VirtualScannerProcess::Control("plug") != "ok") return false;
+    if (!ran) return false;
+  }
+  if (!close.ran || !close.insideCall) {
+    std::printf("the close did not run inside the source (%s)\n", close.ran ? "it ran outside" : "it never ran");
+    return false;
+  }
+  return true;
+}
+
+// The close from inside the source, as --close-in places it; the manager
+// may forget the source whatever it answers. This process stays without
+// opening the source while another acquires, then ends its acquisition and
+// at last opens the source again.
+int AcquireAfterClose(TwainClient& client, AppWindow& window, MessageBoxGuard& guard, const Options& o) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   if (!Configure(client, o) || !client.Enable(true)) return Fail(client.LastError());
-  if (!PressInDialog(client, o.press)) return Fail("the source's dialog did not show");
-  if (client.WaitForSourceEvent(kEventTimeoutMs) != MSG_XFERREADY) return Fail(client.LastError());
-  window.closeRan = false;
-  PostMessageA(window.Handle(), kManagerClose, 0, 0);
-  const bool whole = TakeImage(client, o, o.out + "-lost.bmp");
-  if (!window.closeRan) return Fail("the close did not run during the transfer");
-  const TW_UINT16 outcome = whole ? TW_UINT16(TWRC_XFERDONE) : client.LastReturn();
-  std::printf("close through the manager during the %s transfer: return code %u, condition code %u; "
-              "the transfer returned %u\n",
-              o.transfer.c_str(), window.closeRc, window.closeCondition, outcome);
-  if (window.closeRc == TWRC_SUCCESS) client.ForgetSource();
+  if (!CloseFromInside(client, window, guard, o)) return Fail("the close from inside the source: " + client.LastError());
+  const ProcedureClose& close = window.close;
+  if (close.disableFirst)
+    std::printf("MSG_DISABLEDS before the close: return code %u\n", close.disableRc);
+  std::printf("close through the manager %s %s: return code %u, condition code %u (%s)\n",
+              o.closeIn == "transfer" ? "during the" : "in the", o.closeIn == "transfer" ? (o.transfer + " transfer").c_str() : o.closeIn.c_str(), close.rc, close.condition, close.evidence.c_str());
+  if (close.rc == TWRC_SUCCESS) client.ForgetSource();
   const int other = AnotherProcessAcquires(o);
   EndAfterClose(client);
   if (other != 0) return other;
   client.CloseSource();
   std::printf("opening the source again\n");
   return Acquire(client, window, o, nullptr);
+}
+
+// What MSG_OPENDS left the session: its transfer mechanism, count and file
+// set-up.
+std::string SessionStart(TwainClient& client) {
+  TW_UINT32 mech = 0, count = 0;
+  TW_SETUPFILEXFER file{};
+  TW_UINT16 condition = 0;
+  if (!client.GetCurrent(ICAP_XFERMECH, mech) || !client.GetCurrent(CAP_XFERCOUNT, count) ||
+      client.Control(DAT_SETUPFILEXFER, MSG_GET, &file, condition) != TWRC_SUCCESS)
+    return "nothing readable (" + client.LastError() + ")";
+  return "mechanism " + std::to_string(mech) + ", count " + std::to_string(TW_INT16(count)) + ", file " +
+         file.FileName + " (format " + std::to_string(file.Format) + ")";
+}
+
+// One image without the dialog; the first session's by the file transfer
+// into `file`, the second's by the source's own mechanism.
+bool AcquireWithoutDialog(TwainClient& client, const std::string& file, const std::string& bitmap) {
+  if (!client.Enable(false) || client.WaitForSourceEvent(kEventTimeoutMs) != MSG_XFERREADY) return false;
+  PackedDib image;
+  const bool taken = file.empty() ? client.TransferNative(image) && image.WriteBmp(bitmap) : client.TransferFile(file);
+  return taken && client.EndTransfer() == 0 && client.Disable();
+}
+
+// The source opened twice in this process; the second session must begin
+// as the first did, though the first set the file transfer, one image and a
+// file.
+int OpenTwice(TwainClient& client, const Options& o) {
+  std::string first;
+  for (int session = 1; session <= 2; ++session) {
+    if (!client.OpenSource(o.source)) return Fail(client.LastError());
+    const std::string start = SessionStart(client);
+    std::printf("session %d opened with %s\n", session, start.c_str());
+    if (session == 1) first = start;
+    if (start != first) return Fail("the second session did not begin as the first");
+    Options setUp = o;
+    setUp.transfer = "file";
+    setUp.count = 1;
+    const bool configured = session == 1 ? Configure(client, setUp)
+                                         : client.SetLayout(o.frame[0], o.frame[1], o.frame[2], o.frame[3]) &&
+                                               client.SetOneValue(ICAP_XRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi)) &&
+                                               client.SetOneValue(ICAP_YRESOLUTION, TWTY_FIX32, Fix32Item(o.dpi));
+    const std::string file = session == 1 ? FullPath(o.out + "-first.bmp") : std::string();
+    if (!configured || !AcquireWithoutDialog(client, file, o.out + "-1.bmp")) return Fail(client.LastError());
+    client.CloseSource();
+    std::printf("session %d acquired and closed\n", session);
+  }
+  return 0;
 }
 
 BOOL CALLBACK CollectShown(HWND window, LPARAM list) {
@@ -507,9 +787,11 @@ int main(int argc, char** argv) {
   if (options.faultKind)
     fault = std::make_unique<TransferFault>(*options.faultKind, options.transfer, FullPath(options.out + "-fault.bmp"),
                                             guard);
+  client.FreeSourceAtClose(options.unloads);
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
   int result = options.list        ? List(client)
-               : options.lostClose ? AcquireAfterLostClose(client, parent, options)
+               : !options.closeIn.empty() ? AcquireAfterClose(client, parent, guard, options)
+               : options.secondOpen       ? OpenTwice(client, options)
                                    : Acquire(client, parent, options, fault.get());
   if (result == 0 && options.reopen) result = ReopenAfterFault(client, parent, options);
   client.CloseSource();

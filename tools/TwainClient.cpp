@@ -1,5 +1,7 @@
 #include "TwainClient.h"
 
+#include <psapi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +45,18 @@ const char* ReturnName(TW_UINT16 rc) {
   }
 }
 
+// The loaded library that exports DS_Entry: the open source.
+HMODULE SourceLibrary() {
+  std::vector<HMODULE> modules(512);
+  DWORD needed = 0;
+  if (!EnumProcessModules(GetCurrentProcess(), modules.data(), DWORD(modules.size() * sizeof(HMODULE)), &needed))
+    return nullptr;
+  modules.resize(std::min<size_t>(modules.size(), needed / sizeof(HMODULE)));
+  for (HMODULE module : modules)
+    if (GetProcAddress(module, "DS_Entry")) return module;
+  return nullptr;
+}
+
 }  // namespace
 
 TwainClient::TwainClient(const char* productName) {
@@ -64,12 +78,34 @@ TwainClient::~TwainClient() {
   if (module_) FreeLibrary(module_);
 }
 
+TW_UINT16 TwainClient::Entry(TW_IDENTITY* destination, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg,
+                             TW_MEMREF data) {
+  ++callsRunning_;
+  const TW_UINT16 rc = entry_(&app_, destination, dg, dat, msg, data);
+  --callsRunning_;
+  return rc;
+}
+
 TW_UINT16 TwainClient::Manager(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
-  return entry_(&app_, nullptr, DG_CONTROL, dat, msg, data);
+  return Entry(nullptr, DG_CONTROL, dat, msg, data);
 }
 
 TW_UINT16 TwainClient::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
-  return entry_(&app_, &source_, dg, dat, msg, data);
+  return Entry(&source_, dg, dat, msg, data);
+}
+
+// As a manager that unloads sources does it: the library is freed before
+// the close call returns, into whatever code is below it.
+TW_UINT16 TwainClient::CloseThroughManager(TW_IDENTITY& identity) {
+  ++callsRunning_;
+  const TW_UINT16 rc = entry_(&app_, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &identity);
+  if (rc == TWRC_SUCCESS && freeAtClose_ && sourceModule_) {
+    std::printf("the source's library freed as the close returns\n");
+    FreeLibrary(sourceModule_);
+  }
+  if (rc == TWRC_SUCCESS) sourceModule_ = nullptr;
+  --callsRunning_;
+  return rc;
 }
 
 TW_UINT16 TwainClient::Control(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data, TW_UINT16& condition) {
@@ -81,7 +117,7 @@ TW_UINT16 TwainClient::Control(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data, TW_
 // The source's condition once a source is open, else the manager's.
 TW_UINT16 TwainClient::Condition() {
   TW_STATUS status{};
-  entry_(&app_, sourceOpen_ ? &source_ : nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status);
+  Entry(sourceOpen_ ? &source_ : nullptr, DG_CONTROL, DAT_STATUS, MSG_GET, &status);
   return status.ConditionCode;
 }
 
@@ -127,6 +163,7 @@ bool TwainClient::OpenSource(const std::string& productName) {
     if (productName != identity.ProductName) continue;
     source_ = identity;
     sourceOpen_ = Succeeded(Manager(DAT_IDENTITY, MSG_OPENDS, &source_), TWRC_SUCCESS, "open the source");
+    if (sourceOpen_) sourceModule_ = SourceLibrary();
     return sourceOpen_;
   }
   error_ = "no source named \"" + productName + "\"";
@@ -139,6 +176,25 @@ bool TwainClient::SetOneValue(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item)
   char step[48];
   std::snprintf(step, sizeof step, "set capability 0x%04x", cap);
   return Succeeded(Call(DG_CONTROL, DAT_CAPABILITY, MSG_SET, &capability), TWRC_SUCCESS, step);
+}
+
+bool TwainClient::GetCurrent(TW_UINT16 cap, TW_UINT32& item) {
+  TW_CAPABILITY capability{cap, 0, nullptr};
+  char step[48];
+  std::snprintf(step, sizeof step, "current value of capability 0x%04x", cap);
+  if (!Succeeded(Call(DG_CONTROL, DAT_CAPABILITY, MSG_GETCURRENT, &capability), TWRC_SUCCESS, step)) return false;
+  const bool one = capability.ConType == TWON_ONEVALUE && capability.hContainer &&
+                   GlobalSize(capability.hContainer) >= sizeof(TW_ONEVALUE);
+  if (one) {
+    TW_ONEVALUE value{};
+    std::memcpy(&value, GlobalLock(capability.hContainer), sizeof value);
+    GlobalUnlock(capability.hContainer);
+    const bool sixteen = value.ItemType == TWTY_INT16 || value.ItemType == TWTY_UINT16 || value.ItemType == TWTY_BOOL;
+    item = sixteen ? value.Item & 0xFFFF : value.Item;
+  }
+  if (capability.hContainer) GlobalFree(capability.hContainer);
+  if (!one) error_ = std::string(step) + ": not one value";
+  return one;
 }
 
 bool TwainClient::SetLayout(double left, double top, double right, double bottom) {
@@ -268,12 +324,12 @@ bool TwainClient::Disable() {
 void TwainClient::CloseSource() {
   if (!sourceOpen_) return;
   Disable();
-  Manager(DAT_IDENTITY, MSG_CLOSEDS, &source_);
+  CloseThroughManager(source_);
   sourceOpen_ = false;
 }
 
 TW_UINT16 TwainClient::ManagerIdentity(TW_UINT16 msg, TW_IDENTITY& identity, TW_UINT16& condition) {
-  const TW_UINT16 rc = Manager(DAT_IDENTITY, msg, &identity);
+  const TW_UINT16 rc = msg == MSG_CLOSEDS ? CloseThroughManager(identity) : Manager(DAT_IDENTITY, msg, &identity);
   TW_STATUS status{};
   if (rc == TWRC_FAILURE) Manager(DAT_STATUS, MSG_GET, &status);
   condition = status.ConditionCode;

@@ -31,6 +31,9 @@ class TwainClient {
   const TW_IDENTITY& Source() const { return source_; }
 
   bool SetOneValue(TW_UINT16 cap, TW_UINT16 itemType, TW_UINT32 item);
+  // The current value of a capability that answers with one value; 16-bit
+  // items in the low half.
+  bool GetCurrent(TW_UINT16 cap, TW_UINT32& item);
   bool SetLayout(double left, double top, double right, double bottom);
 
   bool Enable(bool showUi);
@@ -64,6 +67,16 @@ class TwainClient {
   // applications send MSG_CLOSEDS: its return code, and the manager's
   // condition code when it failed.
   TW_UINT16 ManagerIdentity(TW_UINT16 msg, TW_IDENTITY& identity, TW_UINT16& condition);
+  // Acts as a source manager that unloads a source as it closes it: every
+  // close that succeeds frees the source's library at once, inside the close
+  // call, whatever of the source's code may be below it. Wine's manager keeps
+  // a closed source loaded.
+  void FreeSourceAtClose(bool free) { freeAtClose_ = free; }
+  // Calls into the source manager on the stack: non-zero while a message is
+  // dispatched from inside one of them (by the source).
+  int CallsRunning() const { return callsRunning_; }
+  // The open source's library, null when none is open.
+  HMODULE SourceModule() const { return sourceModule_; }
   // The source is no longer the manager's: forgets it without calling it.
   void ForgetSource();
 
@@ -79,6 +92,8 @@ class TwainClient {
 
   TW_UINT16 Manager(TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
   TW_UINT16 Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+  TW_UINT16 Entry(TW_IDENTITY* destination, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+  TW_UINT16 CloseThroughManager(TW_IDENTITY& identity);
   TW_UINT16 Condition();
   bool Succeeded(TW_UINT16 rc, TW_UINT16 expected, const char* step);
   bool ReadStrips(const TW_IMAGEINFO& info, PackedDib& image, const std::function<void(int strip, uint32_t rowsSoFar)>& beforeStrip);
@@ -91,6 +106,10 @@ class TwainClient {
   bool managerOpen_ = false;
   bool sourceOpen_ = false;
   bool enabled_ = false;
+  bool freeAtClose_ = false;
+  // The library that exports DS_Entry, found when the source opened.
+  HMODULE sourceModule_ = nullptr;
+  int callsRunning_ = 0;
   std::string error_;
   TW_UINT16 lastReturn_ = TWRC_SUCCESS;
   TW_UINT16 lastCondition_ = TWCC_SUCCESS;

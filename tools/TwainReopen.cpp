@@ -5,8 +5,10 @@
 // unloaded; the address range of every library freed is then held, so that
 // its next load has to go elsewhere.
 //
-//   TwainReopen --page PAGE.bmp [--rounds N] [--out PREFIX]
+//   TwainReopen --page PAGE.bmp [--rounds N] [--out PREFIX] [--manager keeps|unloads]
 //
+// With --manager unloads it acts as a source manager that frees the source's
+// library inside each close (Wine's manager keeps it).
 // The source is the one of our maker that the source manager lists.
 // Prints where zqui32.dll and the source were loaded in each round. Exit code
 // 0 when every round gave its images, the interface was unloaded after each
@@ -40,6 +42,7 @@ constexpr char kMaker[] = "Torvane";
 struct Options {
   std::string page, out = "reopen";
   int rounds = 4;
+  bool unloads = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -48,6 +51,7 @@ bool Parse(int argc, char** argv, Options& o) {
     if (arg == "--page") o.page = value;
     else if (arg == "--out") o.out = value;
     else if (arg == "--rounds") o.rounds = std::atoi(value.c_str());
+    else if (arg == "--manager" && (value == "keeps" || value == "unloads")) o.unloads = value == "unloads";
     else return false;
   }
   return argc % 2 == 1 && !o.page.empty() && o.rounds > 0;
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: TwainReopen --page PAGE.bmp [--rounds N] [--out PREFIX]\n");
+    std::fprintf(stderr, "usage: TwainReopen --page PAGE.bmp [--rounds N] [--out PREFIX] [--manager keeps|unloads]\n");
     return 2;
   }
   VirtualScannerProcess scanner;
@@ -171,6 +175,7 @@ int main(int argc, char** argv) {
     return Fail("no window");
   MessageBoxGuard guard({scan_ids::kScan, IDC_PROGRESS_BAR});
   TwainClient client("TwainReopen");
+  client.FreeSourceAtClose(options.unloads);
   if (!client.OpenManager(parent.Handle())) return Fail(client.LastError());
   LoadPlaces places;
   int result = 0;

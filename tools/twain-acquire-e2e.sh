@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# twain-acquire-e2e.sh WINE_RUN TWAINACQUIRE WORKDIR testui|scanner|faults
+# twain-acquire-e2e.sh WINE_RUN TWAINACQUIRE WORKDIR testui|scanner|closes|faults [keeps|unloads]
 # TwainAcquire takes images through Wine's source manager from ZqTW32.ds,
 # installed as the prefix's sane.ds with its libraries beside it, without the
 # source's dialog, by the native, memory and file transfers in colour, gray
@@ -8,10 +8,14 @@
 # library, whose image is known byte by byte, stands in for zqui32.dll; every
 # pixel must be as it made it. Road scanner: zqui32.dll scans the page on
 # the virtual scanner's glass, and the image must match the page. Road
+# closes: the application closes the source while the source's code runs
+# below the close, closes its dialog, and opens the source twice. Road
 # faults: zqui32.dll with the dialog, each first acquisition meeting a fault
-# of the scanner (at the end).
+# of the scanner (at the end). The last argument names the kind of source
+# manager the application acts as: Wine's, which keeps a closed source
+# loaded (the default), or one that unloads a source inside its close.
 set -euo pipefail
-run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") road=$4
+run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") road=$4 manager=${5:-keeps}
 bin=$(dirname "$tool") here=$(dirname "$(realpath "$0")")
 source "$here/scanner-reference.sh"
 mkdir -p "$work"
@@ -50,7 +54,7 @@ tool=$work/app/$(basename "$tool")
 acquire() {  # log arguments...: a run that hangs is ended after two minutes
   local log=$1
   shift
-  timeout -k 5 120 "$run" "$tool" "$@" >"$log" 2>&1 || { echo "(exit $?)" >>"$log"; return 1; }
+  timeout -k 5 120 "$run" "$tool" --manager "$manager" "$@" >"$log" 2>&1 || { echo "(exit $?)" >>"$log"; return 1; }
 }
 
 # The source manager lists our source: the OEM product name, of Torvane,
@@ -115,7 +119,7 @@ scanner_match() {  # out.bmp pixel x y aw ah: "value ok"
 scan_args=()
 [ "$road" = scanner ] && scan_args=(--page page.bmp --dpi "$dpi" --frame "0,0,$width_in,$height_in")
 for transfer in native memory file; do
-  [ "$road" = faults ] && break
+  case $road in faults | closes) break ;; esac
   for pixel in rgb gray bw; do
     name="$transfer transfer, $pixel"
     out=$transfer-$pixel
@@ -217,41 +221,70 @@ if [ "$road" = scanner ]; then
       check "$name, image $n: $pixel area $value" "$ok"
     done
   fi
+fi
+# The application closes the source through the manager (as applications
+# send MSG_CLOSEDS) while code of the source runs below the close: in the
+# middle of each transfer once lines came (from its window procedure, which
+# the transfer's message pump runs), during the dialog's preview, right
+# behind the dialog's Scan press (run by the pump of the Scan handler before
+# the transfer starts), while a message box of the dialog is open, and from
+# its handling of MSG_XFERREADY, handed to it at once inside the source's
+# notice of a Scan that the application's own loop dispatched. A manager
+# forgets the source whatever the source answers, and one that unloads
+# sources frees its library as the close returns. The source accepts each
+# close (return code 0); a transfer ends as cancelled (3). The application
+# lives on without opening the source again, and another process acquires
+# an image from the scanner at once; the application's own later
+# MSG_ENDXFER, MSG_DISABLEDS and MSG_CLOSEDS return (failures: the source is
+# closed); then it opens the source again and acquires the area with its
+# dialog.
+if [ "$road" = closes ]; then
   # Closing the dialog makes the source ask the application to close it
   # (exit code 3 of TwainAcquire), and no image comes.
   rc=0
-  timeout -k 5 120 "$run" "$tool" --source "$source_name" --ui --press 1 --out dialog-close --page page.bmp \
+  timeout -k 5 120 "$run" "$tool" --manager "$manager" --source "$source_name" --ui --press 1 --out dialog-close --page page.bmp \
     >dialog-close.log 2>&1 || rc=$?
   closed=$([ $rc = 3 ] && grep -q "closed at the source's request" dialog-close.log &&
     ! ls dialog-close-*.bmp >/dev/null 2>&1 && echo 1 || echo 0)
   echo "dialog closed: exit $rc"
   check "dialog closed: the source asks to be closed (exit $rc: $(tr '\r\n' '  ' <dialog-close.log))" "$closed"
-fi
-# In the middle of each transfer the application's window procedure sends
-# MSG_CLOSEDS to the source manager, as applications send it; Wine's manager
-# forgets the source whatever the source answers. The source accepts it
-# (return code 0), the transfer ends as cancelled (3) and the close is
-# carried out as it returns. The application stays without opening the
-# source again, and another process acquires an image from the scanner at
-# once; the application's own later MSG_ENDXFER, MSG_DISABLEDS and
-# MSG_CLOSEDS return (failures: the source is closed); then it opens the
-# source again and acquires both areas with its dialog.
-if [ "$road" = scanner ]; then
-  for transfer in native memory file; do
-    name="close through the manager during the $transfer transfer"
-    out=lost-$transfer
+  # One area over most of the page, in colour at 300 dpi: bands and strips
+  # enough for a close after the first of them.
+  { printf '[scan_rect]\r\nRectCount=1\r\nActiveRect=0\r\nRectZoom=1\r\n'
+    area 0 0 0 0 33 24 300; } >"$installed/scanui.ini"
+  reference page.bmp "$(kept 1200 300)" "$(kept 900 300)" ref300-rgb.png
+  # CLOSE_CASES runs a list of its own instead.
+  for place in ${CLOSE_CASES:-transfer:native transfer:memory transfer:file preview behind-scan message-box notice}; do
+    IFS=: read -r where transfer <<<"$place"
+    transfer=${transfer:-native}
+    if [ "$where" = transfer ]; then
+      name="close through the manager during the $transfer transfer" out=lost-$transfer
+    else
+      name="close through the manager in the $where" out=lost-$where
+    fi
     rc=0
-    timeout -k 5 300 "$run" "$tool" --source "$source_name" --ui --press 2030 --lost-close --transfer "$transfer" \
-      --out "$out" --page page.bmp >"$out.log" 2>&1 || rc=$?
-    grep -a "close through the manager\|another process\|later MSG_\|opening the source again" "$out.log" | tr -d '\r'
-    closed=$(tr -d '\r' <"$out.log" | sed -n \
-      "s/^$name: return code \([0-9]*\), .*the transfer returned \([0-9]*\)$/\1 \2/p")
-    close_rc=${closed% *} outcome=${closed#* }
-    check "$name: the close ran during the transfer" "$([ -n "$closed" ] && echo 1 || echo 0)"
+    timeout -k 5 300 "$run" "$tool" --manager "$manager" --source "$source_name" --ui --press 2030 \
+      --close-in "$where" --transfer "$transfer" --out "$out" --page page.bmp >"$out.log" 2>&1 || rc=$?
+    grep -a "close\|transfer returned\|another process\|later MSG_\|opening the source again\|freed" \
+      "$out.log" | tr -d '\r' || true
+    closed=$(tr -d '\r' <"$out.log" | sed -n "s/^$name: return code \([0-9]*\), condition code [0-9]* (\(.*\))$/\1 \2/p")
+    close_rc=${closed%% *} evidence=${closed#* }
+    check "$name: the close ran inside the source (${evidence:-no close})" "$([ -n "$closed" ] && echo 1 || echo 0)"
     check "$name: the source accepts the close (return code ${close_rc:-none})" \
       "$([ "$close_rc" = 0 ] && echo 1 || echo 0)"
-    check "$name: the transfer ends as cancelled (return code ${outcome:-none})" \
-      "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
+    if [ "$where" = transfer ]; then
+      outcome=$(tr -d '\r' <"$out.log" | sed -n 's/^the transfer returned \([0-9]*\)$/\1/p')
+      check "$name: the transfer ends as cancelled (return code ${outcome:-none})" \
+        "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
+      # Lines had come before the cut: rows of earlier strips, or image data
+      # that the driver read inside the one call.
+      came=$(grep -Ec '\(([1-9][0-9]* rows came|[1-9][0-9]* bytes of image data read)\)' <<<"$closed" || true)
+      check "$name: lines came before the close (${evidence:-none})" "$came"
+    fi
+    if [ "$manager" = unloads ]; then
+      freed=$(grep -ac "the source's library freed as the close returns" "$out.log" || true)
+      check "$name: the application freed the source's library inside the close" "$([ "$freed" -ge 1 ] && echo 1 || echo 0)"
+    fi
     size=$(identify -format '%w %h' "$out-other-1.bmp" 2>/dev/null || echo none)
     echo "$name, another process: $size"
     inch=$(kept 600 150)
@@ -266,16 +299,27 @@ if [ "$road" = scanner ]; then
       check "$name: acquire again (exit $rc: $(tr '\r\n' '  ' <"$out.log"))" 0
       continue
     fi
-    if [ ! -f "$out-2.bmp" ] || [ -f "$out-3.bmp" ]; then
-      check "$name: two images after opening again ($(ls "$out"-[0-9]*.bmp 2>/dev/null | tr '\n' ' '))" 0
+    if [ ! -f "$out-1.bmp" ] || [ -f "$out-2.bmp" ]; then
+      check "$name: one image after opening again ($(ls "$out"-[0-9]*.bmp 2>/dev/null | tr '\n' ' '))" 0
       continue
     fi
-    read -r value ok < <(area_match "$out-1.bmp" rgb 0)
-    read -r value2 ok2 < <(area_match "$out-2.bmp" gray 1)
-    echo "$name, opened again: colour area $value, gray area $value2"
-    check "$name, opened again: colour area $value" "$ok"
-    check "$name, opened again: gray area $value2" "$ok2"
+    read -r value ok < <(area_match "$out-1.bmp" rgb 0 300)
+    echo "$name, opened again: $value"
+    check "$name, opened again: the area $value" "$ok"
   done
+  # One process opens the source twice: the first session sets the file
+  # transfer, one image and a file, and acquires; the second, setting
+  # nothing, must begin as the first did and acquire by the native transfer.
+  name="a second opening in one process"
+  if ! acquire second-open.log --source "$source_name" --second-open --dpi 150 --frame 0,0,1,1 --out second \
+    --page page.bmp; then
+    check "$name: acquire ($(tr '\r\n' '  ' <second-open.log))" 0
+  else
+    tr -d '\r' <second-open.log | grep "^session"
+    size=$(identify -format '%w %h' second-1.bmp 2>/dev/null || echo none)
+    check "$name: begins as the first and acquires natively ($size)" \
+      "$([ "$size" = "$(kept 600 150) $(kept 600 150)" ] && echo 1 || echo 0)"
+  fi
 fi
 
 # Each first acquisition of a dialog meets a fault: the scanner unplugged

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# twain-reopen-e2e.sh WINE_RUN TWAINREOPEN WORKDIR
+# twain-reopen-e2e.sh WINE_RUN TWAINREOPEN WORKDIR [keeps|unloads]
 # One TwainReopen process uses ZqTW32.ds, installed as the prefix's sane.ds,
 # through Wine's source manager four times: each round opens the source with
 # its dialog, presses Scan, takes the image and closes the source, which must
 # unload zqui32.dll; the next round has to load it at another address. Every
 # round's image must be the first's, and that one the page's marked part.
+# With "unloads" the application acts as a source manager that unloads the
+# source inside its close.
 set -euo pipefail
-run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3")
+run=$(realpath "$1") tool=$(realpath "$2") work=$(realpath -m "$3") manager=${4:-keeps}
 bin=$(dirname "$tool") here=$(dirname "$(realpath "$0")")
 source "$here/scanner-reference.sh"
 mkdir -p "$work"
@@ -27,7 +29,8 @@ cp "$tool" "$bin/VirtualScanner.exe" app/
 scanner_page page.bmp
 
 rounds=4 rc=0
-timeout -k 5 300 "$run" "$work/app/$(basename "$tool")" --page page.bmp --rounds $rounds --out reopen >reopen.log 2>&1 ||
+timeout -k 5 300 "$run" "$work/app/$(basename "$tool")" --page page.bmp --rounds $rounds --out reopen \
+  --manager "$manager" >reopen.log 2>&1 ||
   rc=$?
 cat reopen.log
 check "one process, $rounds rounds (exit $rc)" "$([ $rc = 0 ] && echo 1 || echo 0)"

@@ -12,6 +12,9 @@ HMODULE sourceModule = nullptr;
 SourceLibrary* library = nullptr;
 // Calls into the library on the stack (all come on the application's thread).
 int callDepth = 0;
+// The timer that retries freeing the scan user interface, while one runs.
+UINT_PTR releaseRetry = 0;
+constexpr UINT kReleaseRetryMs = 50;
 
 std::string OemText(int id) {
   const char* text = OEM_LoadString(id);
@@ -32,6 +35,21 @@ BufferLimits LimitsFromIni() {
                        ini.GetInt("TWAIN", "TW_BUF_MIN_KB", defaults.minKb));
 }
 
+void StopReleaseRetries() {
+  if (releaseRetry) KillTimer(nullptr, releaseRetry);
+  releaseRetry = 0;
+}
+
+void CALLBACK RetryUiRelease(HWND, UINT, UINT_PTR, DWORD) { const SourceCall call(SourceCall::kRetry); }
+
+// The timer's procedure is code of this library, which must then outlive any
+// manager's unloading.
+void ReleaseUiLater() {
+  if (releaseRetry) return;
+  library->windows.KeepLoaded();
+  releaseRetry = SetTimer(nullptr, 0, kReleaseRetryMs, RetryUiRelease);
+}
+
 }  // namespace
 
 SourceLibrary::SourceLibrary(HMODULE instance)
@@ -47,8 +65,14 @@ TwainSource& Source() {
 SourceCall::SourceCall(Caller caller) : caller_(caller) { ++callDepth; }
 
 SourceCall::~SourceCall() {
-  if (--callDepth > 0 || caller_ != kApplication || !library) return;
-  if (!library->source.Session().InState(4, 7)) library->ui.Release();
+  if (--callDepth > 0 || !library) return;
+  // Opened again meanwhile, the interface serves the new session.
+  const bool inUse = library->source.Session().InState(4, 7);
+  // The dialog's call back returns into the interface's code.
+  if (!inUse && library->ui.Loaded() && (caller_ == kScanDialog || !library->ui.Release()))
+    ReleaseUiLater();
+  else
+    StopReleaseRetries();
 }
 
 // Freed by the source manager; at process exit the libraries go anyway. The

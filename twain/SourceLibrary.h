@@ -21,13 +21,17 @@ struct SourceLibrary {
 // The library's instance.
 TwainSource& Source();
 
-// One call into the library: the application's DS_Entry or the scan dialog's
-// call back. When the application's outermost call leaves the source closed,
-// the scan user interface is freed: outside the loader lock, and with none
-// of its code on the stack.
+// One call into the library: the application's DS_Entry, the scan dialog's
+// call back, or the timer that retries freeing the scan user interface. When
+// the outermost call leaves the source closed, the scan user interface is
+// freed (its dialog, its single-instance mutex, the scanner), outside the
+// loader lock. Where code of the interface is still below (the dialog's call
+// back, or a handler of its windows that dispatched the application's close)
+// it goes once that code has returned: the library stays loaded and a
+// window-less timer, served by the application's message loop, tries again.
 class SourceCall {
  public:
-  enum Caller { kApplication, kScanDialog };
+  enum Caller { kApplication, kScanDialog, kRetry };
   explicit SourceCall(Caller caller);
   ~SourceCall();
   SourceCall(const SourceCall&) = delete;

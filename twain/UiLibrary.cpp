@@ -29,13 +29,20 @@ bool UiLibrary::Bound() {
 
 // A session without the dialog never closed it: the call also puts the
 // printer port back.
-void UiLibrary::Release() {
-  if (!module_) return;
+bool UiLibrary::Release() {
+  if (!module_) return true;
   if (bound_) f_.CloseUI();
+  const HMODULE base = module_;
   FreeLibrary(module_);
+  HMODULE kept = nullptr;
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(base), &kept)) {
+    module_ = kept;
+    return false;
+  }
   module_ = nullptr;
   f_ = {};
   bound_ = false;
+  return true;
 }
 
 template <typename Function>

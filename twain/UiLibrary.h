@@ -15,10 +15,14 @@ class UiLibrary : public ScanUi {
   UiLibrary(const UiLibrary&) = delete;
   UiLibrary& operator=(const UiLibrary&) = delete;
 
-  // Ends the interface's work (its dialog and the printer port) and frees
-  // the library; the next call loads it again. Never under the loader lock:
-  // a library still loaded when the object goes stays loaded.
-  void Release();
+  // Ends the interface's work (its dialog and the printer port) and gives
+  // back the source's reference; true once the library has gone (the next
+  // call loads it again). A library whose window code is still running below
+  // holds itself until that code has returned: the source then takes a
+  // reference again, for a later try, and false is returned. Never under the
+  // loader lock: a library still loaded when the object goes stays loaded.
+  bool Release();
+  bool Loaded() const { return module_ != nullptr; }
 
   int GetConnectStatus() override;
   int GetScannerCaps(ScannerCaps* caps) override;

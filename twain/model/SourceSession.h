@@ -53,7 +53,7 @@ struct SourceSession {
   bool Busy = false;
   // MSG_CLOSEDS came while the source was busy and was accepted: a running
   // transfer stops at its next band, and the close is carried out once the
-  // application's call returns.
+  // entry that runs the work returns.
   bool CloseDue = false;
   std::string FileName = kDefaultFileName;
   TW_UINT16 FileFormat = TWFF_BMP;

@@ -23,7 +23,8 @@ class SourceShell {
   virtual void DestroyProgress() = 0;
 
   // Keeps the source's library loaded until the process ends: a manager may
-  // free it as soon as a close is accepted, while a transfer of the
-  // library's code still runs below that close.
+  // free it as soon as a close is accepted, while code of the library (a
+  // transfer, a message pump, a notice to the manager) still runs below
+  // that close.
   virtual void KeepLoaded() = 0;
 };

@@ -27,7 +27,17 @@ TwainSource::TwainSource(ScanUi& ui, SourceShell& shell, TwainMemory& memory, co
   s_.SourceIdentity = identity;
 }
 
+TwainSource::Entered::~Entered() {
+  --source_.depth_;
+  source_.CarryOutDueClose();
+}
+
 TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, void* data) {
+  const Entered entered(*this);
+  // A manager may free the library as soon as a close returns, while code of
+  // the source (a message pump, a notice to the manager) is still below it
+  // and would return into freed memory.
+  if (dg == DG_CONTROL && dat == DAT_IDENTITY && msg == MSG_CLOSEDS && depth_ > 1) shell_.KeepLoaded();
   // Calls of other applications than the connected one are not answered,
   // except that a second opening learns why it fails.
   const bool stranger = s_.AppIdentity.Id != 0 && (!origin || origin->Id != s_.AppIdentity.Id);
@@ -49,7 +59,6 @@ TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, T
   else
     outcome = Dispatch(origin, dat, msg, data);
   if (outcome.rc == TWRC_FAILURE) s_.ConditionCode = outcome.cc;
-  CarryOutDueClose();
   return outcome.rc;
 }
 
@@ -57,12 +66,12 @@ TW_UINT16 TwainSource::Entry(TW_IDENTITY* origin, TW_UINT32 dg, TW_UINT16 dat, T
 // band loop) cannot be refused: some managers forget the source whatever it
 // answers, and the session (the scan, the dialog, the scanner port lock)
 // would stay with nobody to end it. It is accepted; the work stops at its
-// next band and the close follows as the application's call returns.
+// next band and the close follows as the entry that runs the work returns
+// (the application's triplet, or the dialog's Scan).
 Outcome TwainSource::AcceptCloseWhileBusy(const void* data) {
   if (!s_.InState(4, 7)) return Failed(TWCC_SEQERROR);
   if (!data) return Failed(TWCC_BADVALUE);
   s_.CloseDue = true;
-  shell_.KeepLoaded();
   return Succeeded();
 }
 
@@ -129,6 +138,7 @@ Outcome TwainSource::OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data) {
     ui_.ResetControlCenterAction();
     return outcome;
   }
+  StartFresh();
   s_.AppIdentity = *origin;
   s_.SourceIdentity = *data;
   ui_.GetScannerCaps(&s_.Caps);
@@ -148,6 +158,16 @@ Outcome TwainSource::OpenDS(TW_IDENTITY* origin, TW_IDENTITY* data) {
 Outcome TwainSource::Reopen(TW_IDENTITY* origin, TW_IDENTITY* data) {
   if (s_.InState(4, 7) && origin) CloseDS();
   return OpenDS(origin, data);
+}
+
+// Nothing that an earlier session negotiated (capabilities, transfer
+// mechanism, counts, the file's set-up) carries over, whether or not the
+// manager unloaded the library in between. Only the mark of the running
+// triplet stays.
+void TwainSource::StartFresh() {
+  const bool busy = s_.Busy;
+  s_ = SourceSession{};
+  s_.Busy = busy;
 }
 
 Outcome TwainSource::CloseDS() {
@@ -207,6 +227,11 @@ void TwainSource::ScanInit(int16_t area) {
 }
 
 int TwainSource::PrepareXfer() {
+  const Entered entered(*this);
+  return StartFromDialog();
+}
+
+int TwainSource::StartFromDialog() {
   // Only the shown dialog of an enabled source between acquisitions starts
   // one, never from inside running work.
   if (s_.Busy || s_.SourceState != 500) return 0;
@@ -239,6 +264,7 @@ void TwainSource::StartXfer() {
 }
 
 int TwainSource::SendCloseDSRequest() {
+  const Entered entered(*this);
   shell_.Notify(&s_.SourceIdentity, &s_.AppIdentity, MSG_CLOSEDSREQ);
   return 1;
 }

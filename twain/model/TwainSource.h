@@ -29,6 +29,10 @@ class TwainSource {
   // A close that reaches the busy source, and its carrying out.
   Outcome AcceptCloseWhileBusy(const void* data);
   void CarryOutDueClose();
+  // The dialog's Scan, inside PrepareXfer's entry.
+  int StartFromDialog();
+  // Every MSG_OPENDS begins as the library's first did.
+  void StartFresh();
   Outcome UserInterface(TW_UINT16 msg, TW_USERINTERFACE* ui);
   Outcome EnableDS(TW_USERINTERFACE* ui);
   Outcome PendingXfers(TW_UINT16 msg, TW_PENDINGXFERS* pending);
@@ -45,7 +49,23 @@ class TwainSource {
   // Ends a scan still set up when the application leaves states 6 and 7.
   void EndScan();
 
+  // One entry into the source: DS_Entry or one of the dialog's calls back.
+  // As it ends with no busy work left below, a close accepted meanwhile is
+  // carried out.
+  class Entered {
+   public:
+    explicit Entered(TwainSource& source) : source_(source) { ++source_.depth_; }
+    ~Entered();
+    Entered(const Entered&) = delete;
+    Entered& operator=(const Entered&) = delete;
+
+   private:
+    TwainSource& source_;
+  };
+
   SourceSession s_;
+  // Entries into the source on the stack.
+  int depth_ = 0;
   ScanUi& ui_;
   SourceShell& shell_;
   CapabilityNegotiation caps_;

@@ -48,9 +48,17 @@ class FakeMemory : public TwainMemory {
 
 class FakeShell : public SourceShell {
  public:
-  bool IsDialogMessage(void*, const void*) override { return dialogTakes; }
+  bool IsDialogMessage(void*, const void*) override {
+    // The message that the dialog takes runs one of its handlers.
+    if (dialogTakes && duringDialogMessage) duringDialogMessage();
+    return dialogTakes;
+  }
   void ShowWindow(void* window, bool show) override { shown[window] = show; }
-  void Notify(TW_IDENTITY*, TW_IDENTITY*, TW_UINT16 message) override { notices.push_back(message); }
+  void Notify(TW_IDENTITY*, TW_IDENTITY*, TW_UINT16 message) override {
+    notices.push_back(message);
+    // A manager that hands the notice to the application's callback at once.
+    if (duringNotify) duringNotify(message);
+  }
   void CreateProgress(void*) override { progress = true; }
   bool HasProgress() override { return progress; }
   void SetProgress(int percent) override { percents.push_back(percent); }
@@ -58,6 +66,8 @@ class FakeShell : public SourceShell {
   void DestroyProgress() override { progress = false; }
   void KeepLoaded() override { keptLoaded = true; }
 
+  std::function<void()> duringDialogMessage;
+  std::function<void(TW_UINT16)> duringNotify;
   bool dialogTakes = false;
   bool keptLoaded = false;
   bool progress = false;

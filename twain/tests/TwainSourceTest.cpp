@@ -390,6 +390,7 @@ TEST(TwainSourceTest, ACloseDuringATransferIsCarriedOutAsTheTransferReturns) {
         EXPECT_EQ(showUi ? 1 : 0, h.ui.Count("CloseUI")) << what << ": closed once";
         h.ui.duringScan = nullptr;
         ASSERT_EQ(TWRC_SUCCESS, h.Open()) << what;
+        h.UseMech(mech);
         ASSERT_EQ(TWRC_SUCCESS, h.Enable(showUi)) << what;
         if (showUi) ASSERT_EQ(1, h.source.PrepareXfer()) << what;
         EXPECT_EQ(TWRC_XFERDONE, h.Transfer(mech)) << what;
@@ -509,6 +510,109 @@ TEST(TwainSourceTest, TheDialogsScanIsRefusedOutsideState5) {
     EXPECT_EQ(state, h.State());
     EXPECT_EQ(starts, h.ui.Count("StartScanSession")) << state;
   }
+}
+
+// The application closes the source while code of the source is below the
+// close: a message that MSG_PROCESSEVENT gave the dialog, the notices that a
+// manager hands to the application's callback at once (during the dialog's
+// Scan, during an enable without the dialog, and as the dialog is closed).
+// The library is kept loaded, since a manager may free it as the close
+// returns; and by the time the outermost entry returns, the close has been
+// carried out with nothing of the session left. A close with nothing of the
+// source below leaves the library to the manager.
+TEST(TwainSourceTest, ACloseWithTheSourceBelowItKeepsTheLibraryAndEndsTheSession) {
+  enum class Below { kNothing, kProcessEvent, kXferReadyOfScan, kXferReadyOfEnable, kCloseRequest };
+  const struct {
+    const char* name;
+    Below below;
+    int startState;
+  } cases[] = {
+      {"an outermost close", Below::kNothing, 5},
+      {"a message that the dialog takes", Below::kProcessEvent, 5},
+      {"MSG_XFERREADY of the dialog's Scan", Below::kXferReadyOfScan, 5},
+      {"MSG_XFERREADY of an enable without the dialog", Below::kXferReadyOfEnable, 4},
+      {"MSG_CLOSEDSREQ of the dialog's close", Below::kCloseRequest, 5},
+  };
+  for (const auto& c : cases) {
+    SourceHarness h;
+    h.ToState(c.startState);
+    int closes = 0;
+    TW_UINT16 answer = TWRC_FAILURE;
+    const auto close = [&] {
+      ++closes;
+      TW_USERINTERFACE ui{};
+      h.Control(DAT_USERINTERFACE, MSG_DISABLEDS, &ui);
+      TW_IDENTITY identity = h.source.Session().SourceIdentity;
+      answer = h.Control(DAT_IDENTITY, MSG_CLOSEDS, &identity);
+    };
+    h.shell.duringNotify = [&](TW_UINT16) { close(); };
+    h.shell.duringDialogMessage = close;
+    h.shell.dialogTakes = true;
+    switch (c.below) {
+      case Below::kNothing: close(); break;
+      case Below::kProcessEvent: {
+        int event = 0;
+        TW_EVENT processed{&event, MSG_NULL};
+        EXPECT_EQ(TWRC_DSEVENT, h.Control(DAT_EVENT, MSG_PROCESSEVENT, &processed)) << c.name;
+        break;
+      }
+      case Below::kXferReadyOfScan: EXPECT_EQ(1, h.source.PrepareXfer()) << c.name; break;
+      case Below::kXferReadyOfEnable: EXPECT_EQ(TWRC_SUCCESS, h.Enable(false)) << c.name; break;
+      case Below::kCloseRequest: h.source.SendCloseDSRequest(); break;
+    }
+    EXPECT_EQ(1, closes) << c.name;
+    EXPECT_EQ(TWRC_SUCCESS, answer) << c.name;
+    EXPECT_EQ(3, h.State()) << c.name;
+    EXPECT_EQ(c.below != Below::kNothing, h.shell.keptLoaded) << c.name;
+    EXPECT_EQ(h.ui.Count("ScanInit"), h.ui.Count("ScanEnd")) << c.name << ": every scan set up was ended";
+    EXPECT_EQ(h.ui.Count("StartScanSession"), h.ui.Count("EndScanSession")) << c.name;
+    EXPECT_EQ(c.startState >= 5 ? 1 : 0, h.ui.Count("CloseUI")) << c.name;
+    EXPECT_FALSE(h.shell.progress) << c.name;
+  }
+}
+
+// Each MSG_OPENDS begins as the library's first: what the last session
+// negotiated (transfer mechanism, count, indicators, pixel type, file set-up)
+// is gone, though the library stayed loaded in between.
+TEST(TwainSourceTest, EachOpeningBeginsAsTheFirst) {
+  SourceHarness h;
+  const auto current = [&h](TW_UINT16 cap) {
+    TW_CAPABILITY capability{cap, 0, nullptr};
+    EXPECT_EQ(TWRC_SUCCESS, h.Control(DAT_CAPABILITY, MSG_GETCURRENT, &capability)) << cap;
+    const TW_ONEVALUE value = h.memory.Read<TW_ONEVALUE>(capability.hContainer);
+    h.memory.Free(capability.hContainer);
+    return value.Item;
+  };
+  const auto fileName = [&h] {
+    TW_SETUPFILEXFER setup{};
+    EXPECT_EQ(TWRC_SUCCESS, h.Control(DAT_SETUPFILEXFER, MSG_GET, &setup));
+    return std::string(setup.FileName);
+  };
+  // CAP_INDICATORS reports FALSE whatever it is: the switch is read.
+  const TW_UINT16 caps[] = {ICAP_XFERMECH, CAP_XFERCOUNT, ICAP_PIXELTYPE};
+  std::vector<TW_UINT32> first;
+  std::vector<std::string> firstFiles;
+  for (int session = 0; session < 2; ++session) {
+    ASSERT_EQ(TWRC_SUCCESS, h.Open()) << session;
+    std::vector<TW_UINT32> values;
+    for (const TW_UINT16 cap : caps) values.push_back(current(cap));
+    values.push_back(TW_UINT32(h.source.Session().Indicators));
+    if (session == 0) first = values;
+    EXPECT_EQ(first, values) << "session " << session;
+    firstFiles.push_back(fileName());
+    h.UseMech(TWSX_FILE);
+    ASSERT_EQ(TWRC_SUCCESS, h.SetOne(CAP_XFERCOUNT, TWTY_INT16, 1));
+    ASSERT_EQ(TWRC_SUCCESS, h.SetOne(CAP_INDICATORS, TWTY_BOOL, 0));
+    ASSERT_EQ(TWRC_SUCCESS, h.SetOne(ICAP_PIXELTYPE, TWTY_UINT16, TWPT_RGB));
+    ASSERT_EQ(TWRC_SUCCESS, h.Enable(false));
+    EXPECT_EQ(TWRC_XFERDONE, h.Transfer(TWSX_FILE));
+    TW_UINT16 count = 9;
+    EXPECT_EQ(TWRC_SUCCESS, h.EndXfer(count));
+    TW_IDENTITY identity = h.source.Session().SourceIdentity;
+    ASSERT_EQ(TWRC_SUCCESS, h.Control(DAT_IDENTITY, MSG_CLOSEDS, &identity));
+  }
+  EXPECT_EQ(first, (std::vector<TW_UINT32>{TWSX_NATIVE, TW_UINT32(TW_UINT16(-1)), TWPT_GRAY, 1}));
+  EXPECT_EQ(firstFiles, (std::vector<std::string>{"C:\\TWAIN.BMP", "C:\\TWAIN.BMP"}));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ void ScanEngine::Start(const Setup& setup) {
   position_ = int64_t(setup.firstLine + geometry_.homeLine) * kTicksPerInch / geometry_.opticalDpi;
   entry_ = 0;
   linesSent_ = 0;
+  bytesRead_ = 0;
   produced_ = 0;
   fifo_.clear();
   head_ = 0;
@@ -89,6 +90,7 @@ int ScanEngine::Drain(uint8_t* buffer, int length) {
   if (count == 0) return 0;
   std::memcpy(buffer, fifo_.data() + head_, count);
   head_ += count;
+  bytesRead_ += int64_t(count);
   if (head_ == fifo_.size()) {
     fifo_.clear();
     head_ = 0;

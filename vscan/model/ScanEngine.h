@@ -71,6 +71,8 @@ class ScanEngine {
   // Carriage position after the steps taken so far, optical lines from home.
   int CarriageLine() const;
   int LinesSent() const { return linesSent_; }
+  // Bytes the line buffer handed out since the scan started.
+  int64_t BytesRead() const { return bytesRead_; }
   // Test hook: inverts the stream byte at this index, counted from the
   // scan's start, when it is produced.
   void CorruptByte(int64_t index) { corruptAt_ = index; }
@@ -109,6 +111,7 @@ class ScanEngine {
   int64_t position_ = 0;
   int64_t step_ = 0;
   int linesSent_ = 0;
+  int64_t bytesRead_ = 0;
   std::vector<uint8_t> line_;
   std::vector<uint8_t> fifo_;
   size_t head_ = 0;
