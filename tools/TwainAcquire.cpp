@@ -285,10 +285,16 @@ class AppWindow : public Window {
   }
 
  protected:
+  // The timer counts anew after each look, which may take longer than its
+  // period: a loop that dispatches until its queue is empty still ends.
   void OnTimer(UINT_PTR id) override {
-    std::string evidence;
-    if (id != kCloseTimer || !due_ || !due_(evidence)) return;
+    if (id != kCloseTimer || !due_) return;
     KillTimer(Handle(), kCloseTimer);
+    std::string evidence;
+    if (!due_(evidence)) {
+      SetTimer(Handle(), kCloseTimer, kCloseTimerMs, nullptr);
+      return;
+    }
     close.evidence = evidence;
     CloseThroughManager();
   }

@@ -278,7 +278,7 @@ if [ "$road" = closes ]; then
         "$([ "$outcome" = 3 ] && echo 1 || echo 0)"
       # Lines had come before the cut: rows of earlier strips, or image data
       # that the driver read inside the one call.
-      came=$(grep -Ec '\(([1-9][0-9]* rows came|[1-9][0-9]* bytes of image data read)\)' <<<"$closed" || true)
+      came=$(grep -Ec ' ([1-9][0-9]* rows came|[1-9][0-9]* bytes of image data read)$' <<<"$closed" || true)
       check "$name: lines came before the close (${evidence:-none})" "$came"
     fi
     if [ "$manager" = unloads ]; then
