@@ -283,6 +283,7 @@ class AppWindow : public Window {
     else
       PostMessageA(Handle(), kManagerClose, 0, 0);
   }
+  void StopPolling() { KillTimer(Handle(), kCloseTimer); }
 
  protected:
   // The timer counts anew after each look, which may take longer than its
@@ -504,7 +505,6 @@ void EndAfterClose(TwainClient& client) {
 // in bytes; 0 when no scan runs.
 long long ScannerBytesRead() {
   const std::string state = VirtualScannerProcess::Control("state");
-  long long read = 0;
   if (state.find(" scanning 1 ") == std::string::npos) return 0;
   const size_t at = state.find(" read ");
   return at == std::string::npos ? 0 : std::atoll(state.c_str() + at + 6);
@@ -583,11 +583,12 @@ TW_UINT16 CloseInTransfer(TwainClient& client, AppWindow& window, const Options&
     window.close.evidence = std::to_string(rowsSoFar) + " rows came";
     PostMessageA(window.Handle(), kManagerClose, 0, 0);
   });
+  window.StopPolling();
   return whole ? TW_UINT16(TWRC_XFERDONE) : client.LastReturn();
 }
 
 // Dispatches until the scanner's carriage stands: the dialog ignores a
-// Preview pressed while it moves.
+// Preview pressed while it moves, and would move it again to connect.
 bool WaitForCarriage(TwainClient& client) {
   return RunUntil(client, [] { return VirtualScannerProcess::Control("carriage").find(" busy 0") != std::string::npos; });
 }
@@ -619,19 +620,18 @@ bool CloseFromInside(TwainClient& client, AppWindow& window, MessageBoxGuard& gu
     close.insideCall = directly;
   } else {
     if (where != "behind-scan" && (!WaitForDialog(client) || !WaitForCarriage(client))) return false;
-    if (where == "message-box") {
-      guard.Hold(true);
-      if (VirtualScannerProcess::Control("unplug") != "ok") return false;
-      window.CloseWhen(MessageBoxShown, true);
-    }
+    // The box stays open until the close; the scanner comes back after it.
+    const bool box = where == "message-box";
+    guard.Hold(box);
+    if (box) window.CloseWhen(MessageBoxShown, true);
     const int command = where == "behind-scan" ? o.press : where == "preview" ? kPreviewCommand : kConnectCommand;
-    if (!PressInDialog(client, command)) return false;
+    bool ran = (!box || VirtualScannerProcess::Control("unplug") == "ok") && PressInDialog(client, command);
     // Behind the press: the first dispatch inside its handler.
-    if (where != "message-box") window.CloseWhen(DialogBusy, false);
-    const bool ran = RunUntil(client, [&] { return close.ran; });
+    if (ran && !box) window.CloseWhen(DialogBusy, false);
+    ran = ran && RunUntil(client, [&] { return close.ran; });
+    window.StopPolling();
     guard.Hold(false);
-    if (where == "message-box" && VirtualScannerProcess::Control("plug") != "ok") return false;
-    if (!ran) return false;
+    if (!ran || (box && VirtualScannerProcess::Control("plug") != "ok")) return false;
   }
   if (!close.ran || !close.insideCall) {
     std::printf("the close did not run inside the source (%s)\n", close.ran ? "it ran outside" : "it never ran");
@@ -651,8 +651,9 @@ int AcquireAfterClose(TwainClient& client, AppWindow& window, MessageBoxGuard& g
   const ProcedureClose& close = window.close;
   if (close.disableFirst)
     std::printf("MSG_DISABLEDS before the close: return code %u\n", close.disableRc);
-  std::printf("close through the manager %s %s: return code %u, condition code %u (%s)\n",
-              o.closeIn == "transfer" ? "during the" : "in the", o.closeIn == "transfer" ? (o.transfer + " transfer").c_str() : o.closeIn.c_str(), close.rc, close.condition, close.evidence.c_str());
+  const std::string place = o.closeIn == "transfer" ? "during the " + o.transfer + " transfer" : "in the " + o.closeIn;
+  std::printf("close through the manager %s: return code %u, condition code %u (%s)\n", place.c_str(), close.rc,
+              close.condition, close.evidence.c_str());
   if (close.rc == TWRC_SUCCESS) client.ForgetSource();
   const int other = AnotherProcessAcquires(o);
   EndAfterClose(client);
