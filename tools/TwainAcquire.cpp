@@ -201,7 +201,8 @@ bool Parse(int argc, char** argv, Options& o) {
   }
   return knownTransfer && o.rounds >= 1 && (o.ends.empty() || size_t(o.rounds) == o.ends.size()) &&
          (o.list || !o.source.empty()) && (!o.hasFrame || o.frame[2] > o.frame[0]) &&
-         (o.pixel.empty() || PixelType(o.pixel) >= 0) && (o.closeIn.empty() || (o.ui && o.press && KnownClosePlace(o.closeIn))) &&
+         (o.pixel.empty() || PixelType(o.pixel) >= 0) &&
+         (o.closeIn.empty() || (o.ui && o.press && KnownClosePlace(o.closeIn))) &&
          (!o.secondOpen || (o.hasFrame && o.dpi > 0)) &&
          (!o.reopen || o.faultKind);
 }
@@ -590,7 +591,8 @@ TW_UINT16 CloseInTransfer(TwainClient& client, AppWindow& window, const Options&
 // Dispatches until the scanner's carriage stands: the dialog ignores a
 // Preview pressed while it moves, and would move it again to connect.
 bool WaitForCarriage(TwainClient& client) {
-  return RunUntil(client, [] { return VirtualScannerProcess::Control("carriage").find(" busy 0") != std::string::npos; });
+  return RunUntil(client,
+                  [] { return VirtualScannerProcess::Control("carriage").find(" busy 0") != std::string::npos; });
 }
 
 // Runs --close-in's sequence up to the close; false with the reason printed
@@ -647,7 +649,8 @@ bool CloseFromInside(TwainClient& client, AppWindow& window, MessageBoxGuard& gu
 int AcquireAfterClose(TwainClient& client, AppWindow& window, MessageBoxGuard& guard, const Options& o) {
   if (!client.OpenSource(o.source)) return Fail(client.LastError());
   if (!Configure(client, o) || !client.Enable(true)) return Fail(client.LastError());
-  if (!CloseFromInside(client, window, guard, o)) return Fail("the close from inside the source: " + client.LastError());
+  if (!CloseFromInside(client, window, guard, o))
+    return Fail("the close from inside the source: " + client.LastError());
   const ProcedureClose& close = window.close;
   if (close.disableFirst)
     std::printf("MSG_DISABLEDS before the close: return code %u\n", close.disableRc);

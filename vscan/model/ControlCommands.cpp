@@ -80,7 +80,8 @@ ControlCommands::ControlCommands(ScannerModel& model, DeviceRequestHandler& hand
   Add("state", [&model, &handler](std::istringstream&) {
     std::ostringstream s;
     s << "ok holder " << handler.PortHolder() << " selected " << model.Port().Selected() << " scanning "
-      << model.Engine().Running() << " read " << model.Engine().BytesRead() << " data " << int{model.Port().DataLines()} << " cuts "
+      << model.Engine().Running() << " read " << model.Engine().BytesRead() << " data "
+      << int{model.Port().DataLines()} << " cuts "
       << handler.InjectedFaults().shortReads << " pause " << handler.InjectedFaults().paused;
     return s.str();
   });
