@@ -96,8 +96,6 @@ constexpr DWORD kEventTimeoutMs = 120000;
 // With a fault, a Scan that brings no acquisition is found out sooner.
 constexpr DWORD kFaultEventTimeoutMs = 45000;
 constexpr DWORD kDialogTimeoutMs = 30000;
-// The dialog's Preview and Connect commands.
-constexpr int kPreviewCommand = 2031, kConnectCommand = 2032;
 // The exit code when the source asked to be closed before any transfer.
 constexpr int kClosedBySource = 3;
 
@@ -626,7 +624,8 @@ bool CloseFromInside(TwainClient& client, AppWindow& window, MessageBoxGuard& gu
     const bool box = where == "message-box";
     guard.Hold(box);
     if (box) window.CloseWhen(MessageBoxShown, true);
-    const int command = where == "behind-scan" ? o.press : where == "preview" ? kPreviewCommand : kConnectCommand;
+    const int command =
+        where == "behind-scan" ? o.press : int(where == "preview" ? scan_ids::kPreview : scan_ids::kConnect);
     bool ran = (!box || VirtualScannerProcess::Control("unplug") == "ok") && PressInDialog(client, command);
     // Behind the press: the first dispatch inside its handler.
     if (ran && !box) window.CloseWhen(DialogBusy, false);

@@ -97,14 +97,13 @@ TW_UINT16 TwainClient::Call(TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMRE
 // As a manager that unloads sources does it: the library is freed before
 // the close call returns, into whatever code is below it.
 TW_UINT16 TwainClient::CloseThroughManager(TW_IDENTITY& identity) {
-  ++callsRunning_;
-  const TW_UINT16 rc = entry_(&app_, nullptr, DG_CONTROL, DAT_IDENTITY, MSG_CLOSEDS, &identity);
-  if (rc == TWRC_SUCCESS && freeAtClose_ && sourceModule_) {
+  const TW_UINT16 rc = Manager(DAT_IDENTITY, MSG_CLOSEDS, &identity);
+  if (rc != TWRC_SUCCESS) return rc;
+  if (freeAtClose_ && sourceModule_) {
     std::printf("the source's library freed as the close returns\n");
     FreeLibrary(sourceModule_);
   }
-  if (rc == TWRC_SUCCESS) sourceModule_ = nullptr;
-  --callsRunning_;
+  sourceModule_ = nullptr;
   return rc;
 }
 

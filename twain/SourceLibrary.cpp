@@ -10,8 +10,6 @@ namespace {
 
 HMODULE sourceModule = nullptr;
 SourceLibrary* library = nullptr;
-// Calls into the library on the stack (all come on the application's thread).
-int callDepth = 0;
 // The timer that retries freeing the scan user interface, while one runs.
 UINT_PTR releaseRetry = 0;
 constexpr UINT kReleaseRetryMs = 50;
@@ -62,10 +60,13 @@ TwainSource& Source() {
   return library->source;
 }
 
-SourceCall::SourceCall(Caller caller) : caller_(caller) { ++callDepth; }
+SourceCall::SourceCall(Caller caller) : caller_(caller) {}
 
+// Every call but the retry timer's runs inside an entry of the source, which
+// counts them; a retry dispatched inside an entry leaves its try to the end
+// of that entry's call.
 SourceCall::~SourceCall() {
-  if (--callDepth > 0 || !library) return;
+  if (!library || library->source.EntriesRunning() > 0) return;
   // Opened again meanwhile, the interface serves the new session.
   const bool inUse = library->source.Session().InState(4, 7);
   // The dialog's call back returns into the interface's code.

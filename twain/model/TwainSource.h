@@ -18,6 +18,8 @@ class TwainSource {
   int SendCloseDSRequest();
 
   const SourceSession& Session() const { return s_; }
+  // Entries into the source still running on the stack.
+  int EntriesRunning() const { return depth_; }
 
  private:
   Outcome Dispatch(TW_IDENTITY* origin, TW_UINT16 dat, TW_UINT16 msg, void* data);
